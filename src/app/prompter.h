@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace brevanta {
+
+// Every message box, question, text prompt, file dialog, web address and
+// program start goes through this interface. The widget implementation shows
+// real dialogs; tests answer from a script and read back every text shown.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    // An information box with an OK button.
+    virtual void message(const QString &text) = 0;
+    // The general error box: the error's own text.
+    virtual void error(const QString &text) = 0;
+    // A question with Yes and No; true only for Yes.
+    virtual bool question(const QString &text) = 0;
+    // A one-line text prompt; nullopt when cancelled.
+    virtual std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
+                                              bool password) = 0;
+
+    struct FileDialog {
+        QString title;
+        QString folder;        // starting folder, empty for the current one
+        QString filter;        // in the "Description|*.ext" form of the design
+        QString defaultSuffix; // without the dot
+        QString fileName;      // proposed file name
+    };
+    // Nullopt when cancelled; an accepted dialog may return an empty name.
+    virtual std::optional<QString> saveFile(const FileDialog &dialog) = 0;
+    virtual std::optional<QString> openFile(const FileDialog &dialog) = 0;
+
+    // Opens a web address or a file with its default handler; false on failure.
+    virtual bool openUrl(const QString &url) = 0;
+    // Starts a program; false on failure.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+};
+
+// The prompter the running program uses (the widget one unless a test set another).
+Prompter &prompter();
+void setPrompter(Prompter *p);
+
+} // namespace brevanta

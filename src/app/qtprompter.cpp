@@ -1,0 +1,87 @@
+#include "app/qtprompter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace brevanta {
+
+namespace {
+QtPrompter g_qtPrompter;
+Prompter *g_prompter = nullptr;
+
+QWidget *parentWindow() { return QApplication::activeWindow(); }
+QString title() { return QApplication::applicationDisplayName(); }
+
+std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dlg(parentWindow(), d.title, d.folder, QtPrompter::qtFilter(d.filter));
+    dlg.setAcceptMode(mode);
+    dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(d.defaultSuffix);
+    if (!d.fileName.isEmpty())
+        dlg.selectFile(d.fileName);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dlg.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+} // namespace
+
+Prompter &prompter() { return g_prompter ? *g_prompter : g_qtPrompter; }
+void setPrompter(Prompter *p) { g_prompter = p; }
+
+void QtPrompter::message(const QString &text) { QMessageBox::information(parentWindow(), title(), text); }
+
+void QtPrompter::error(const QString &text) { QMessageBox::critical(parentWindow(), title(), text); }
+
+bool QtPrompter::question(const QString &text)
+{
+    return QMessageBox::question(parentWindow(), title(), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+std::optional<QString> QtPrompter::textPrompt(const QString &caption, const QString &prompt, const QString &initial,
+                                              bool password)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), caption, prompt,
+                                               password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompter::saveFile(const FileDialog &dialog)
+{
+    return runFileDialog(dialog, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtPrompter::openFile(const FileDialog &dialog)
+{
+    return runFileDialog(dialog, QFileDialog::AcceptOpen);
+}
+
+bool QtPrompter::openUrl(const QString &url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); }
+
+bool QtPrompter::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QString QtPrompter::qtFilter(const QString &designFilter)
+{
+    const QStringList parts = designFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace brevanta

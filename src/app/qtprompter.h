@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/prompter.h"
+
+namespace brevanta {
+
+// The prompter of the running program: real modal Qt dialogs.
+class QtPrompter : public Prompter
+{
+public:
+    void message(const QString &text) override;
+    void error(const QString &text) override;
+    bool question(const QString &text) override;
+    std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
+                                      bool password) override;
+    std::optional<QString> saveFile(const FileDialog &dialog) override;
+    std::optional<QString> openFile(const FileDialog &dialog) override;
+    bool openUrl(const QString &url) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+
+    // "Brevanta database|*.fdb" -> "Brevanta database (*.fdb)"
+    static QString qtFilter(const QString &designFilter);
+};
+
+} // namespace brevanta

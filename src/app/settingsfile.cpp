@@ -1,0 +1,225 @@
+#include "app/settingsfile.h"
+
+#include "app/apppaths.h"
+#include "app/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <memory>
+
+namespace brevanta {
+
+namespace {
+
+bool isSectionLine(const QString &trimmed, QString *name)
+{
+    if (trimmed.size() < 2 || !trimmed.startsWith(QLatin1Char('[')) || !trimmed.endsWith(QLatin1Char(']')))
+        return false;
+    *name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+    return true;
+}
+
+bool isKeyLine(const QString &line, QString *key, QString *value)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
+        return false;
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    if (value)
+        *value = line.mid(eq + 1).trimmed();
+    return !key->isEmpty();
+}
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString writeError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The settings file \"%1\" cannot be written: %2").arg(path, reason);
+}
+
+// Sets key=value in the lines, keeping everything else as it stands.
+void setInLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    int sectionStart = -1;
+    int lastEntry = -1;
+    QString name, k;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines[i].trimmed();
+        if (isSectionLine(trimmed, &name)) {
+            if (sectionStart >= 0)
+                break;
+            if (sameName(name, section)) {
+                sectionStart = i;
+                lastEntry = i;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        if (!trimmed.isEmpty())
+            lastEntry = i;
+        if (isKeyLine(lines[i], &k, nullptr) && sameName(k, key)) {
+            lines[i] = k + QLatin1Char('=') + value;
+            return;
+        }
+    }
+    if (sectionStart >= 0) {
+        lines.insert(lastEntry + 1, key + QLatin1Char('=') + value);
+        return;
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (!lines.isEmpty())
+        lines << QString();
+    lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(const QString &path) : m_path(path) {}
+
+QStringList SettingsFile::readLines(bool *exists) const
+{
+    QFile file(m_path);
+    *exists = file.exists();
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&file);
+    QStringList lines;
+    while (!in.atEnd())
+        lines << in.readLine();
+    return lines;
+}
+
+bool SettingsFile::find(const QString &section, const QString &key, QString *value) const
+{
+    bool exists = false;
+    const QStringList lines = readLines(&exists);
+    bool inSection = false;
+    QString name, k, v;
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (isSectionLine(trimmed, &name)) {
+            inSection = sameName(name, section);
+            continue;
+        }
+        if (inSection && isKeyLine(line, &k, &v) && sameName(k, key)) {
+            *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SettingsFile::parseInt(const QString &text, int *value)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    int v = 0;
+    if (t.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        v = static_cast<int>(t.mid(2).toUInt(&ok, 16));
+    else if (t.startsWith(QStringLiteral("-0x"), Qt::CaseInsensitive))
+        v = -static_cast<int>(t.mid(3).toUInt(&ok, 16));
+    else
+        v = t.toInt(&ok, 10);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+QString SettingsFile::readStr(const QString &section, const QString &key) const
+{
+    QString v;
+    return find(section, key, &v) ? v : QString();
+}
+
+bool SettingsFile::readBool(const QString &section, const QString &key) const { return readInt(section, key, 1) != 0; }
+
+int SettingsFile::readInt(const QString &section, const QString &key, int def) const
+{
+    QString text;
+    int v = def;
+    if (!find(section, key, &text) || !parseInt(text, &v))
+        return def;
+    return v;
+}
+
+bool SettingsFile::contains(const QString &section, const QString &key) const
+{
+    QString v;
+    return find(section, key, &v);
+}
+
+void SettingsFile::writeStr(const QString &section, const QString &key, const QString &value)
+{
+    writeMany({{section, key, value}});
+}
+
+void SettingsFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeStr(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsFile::writeInt(const QString &section, const QString &key, int value)
+{
+    writeStr(section, key, QString::number(value));
+}
+
+void SettingsFile::writeMany(const QVector<Entry> &entries)
+{
+    QFileInfo info(m_path);
+    if (info.exists() && (!info.isWritable() || !info.isReadable()))
+        throw AppError(writeError(m_path, QStringLiteral("the file is read-only.")));
+    bool exists = false;
+    QStringList lines = readLines(&exists);
+    if (exists && lines.isEmpty() && info.size() > 0)
+        throw AppError(writeError(m_path, QStringLiteral("the file cannot be read.")));
+    for (const Entry &e : entries) {
+        // A value is one line: a line break would split it into a key of its own.
+        QString value = e.value;
+        value.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        setInLines(lines, e.section, e.key, value);
+    }
+
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw AppError(writeError(m_path, out.errorString()));
+    const QByteArray data = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (out.write(data) != data.size()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        throw AppError(writeError(m_path, reason));
+    }
+    if (!out.commit())
+        throw AppError(writeError(m_path, out.errorString()));
+}
+
+SettingsFile &settings()
+{
+    static std::unique_ptr<SettingsFile> file;
+    const QString path = AppPaths::settingsFile();
+    if (!file || file->path() != path)
+        file = std::make_unique<SettingsFile>(path);
+    return *file;
+}
+
+QString ReadStrFromIni(const QString &section, const QString &key) { return settings().readStr(section, key); }
+void WriteStrToIni(const QString &section, const QString &key, const QString &value)
+{
+    settings().writeStr(section, key, value);
+}
+bool ReadBoolFromIni(const QString &section, const QString &key) { return settings().readBool(section, key); }
+void WriteBoolToIni(const QString &section, const QString &key, bool value)
+{
+    settings().writeBool(section, key, value);
+}
+int ReadIntIni(const QString &section, const QString &key, int def) { return settings().readInt(section, key, def); }
+void WriteIntToIni(const QString &section, const QString &key, int value) { settings().writeInt(section, key, value); }
+
+} // namespace brevanta

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+class QSqlRecord;
+
+namespace brevanta {
+
+// The browse query of a kind: the SQL text whose rows a client dataset holds.
+// A search or sort replaces the text; every later reload runs it unchanged.
+class BrowseQuery : public QObject
+{
+    Q_OBJECT
+public:
+    BrowseQuery(const QString &name, const QStringList &sql, QObject *parent = nullptr);
+
+    QStringList &sql() { return m_sql; }
+    const QStringList &sql() const { return m_sql; }
+    QString text() const { return m_sql.join(QLatin1Char('\n')); }
+    void setSql(const QStringList &lines) { m_sql = lines; }
+
+    // Runs the statement forward-only; throws DbError.
+    void execute(QSqlQuery &q) const;
+    // Runs the statement and calls rowFn for each row, first to last.
+    void forEachRow(const std::function<void(const QSqlQuery &)> &rowFn) const;
+
+private:
+    QStringList m_sql;
+};
+
+// One field of a client dataset.
+struct DatasetField {
+    enum Type { Integer, Text };
+    enum Kind { Data, Lookup, Calculated };
+    QString name;
+    Type type = Text;
+    Kind kind = Data;
+    int size = 0; // characters of a text field
+    int storage = -1;
+    // Lookup: this dataset's key field, the other dataset and its result field.
+    int keyField = -1;
+    QString keyFieldName;
+    class ClientDataset *lookupDataset = nullptr;
+    QString lookupResult;
+    // Calculated: computed from the row whenever it is read.
+    std::function<QVariant(const class ClientDataset &, int row)> calc;
+};
+
+// All rows of a browse query, held in memory in compact columns: integers in
+// one vector per column, texts as UTF-8 in one buffer per column with an end
+// offset per row. Lookup and calculated fields are computed when read. The
+// cursor (current row) and locate work as the record code expects; a refresh
+// drops the rows and fetches them again.
+class ClientDataset : public QObject
+{
+    Q_OBJECT
+public:
+    ClientDataset(const QString &name, BrowseQuery *query, QObject *parent = nullptr);
+    ~ClientDataset() override;
+
+    BrowseQuery *query() const { return m_query; }
+
+    // Table columns left out of the dataset (the field list of the design).
+    void setExcludedColumns(const QStringList &columns) { m_excluded = columns; }
+    // Adds a lookup field: text of lookupDataset.resultField where its ID equals keyField, cut to size.
+    void addLookupField(const QString &name, const QString &keyField, ClientDataset *lookupDataset,
+                        const QString &resultField, int size);
+    void addCalculatedField(const QString &name, int size,
+                            std::function<QVariant(const ClientDataset &, int row)> calc);
+
+    bool isActive() const { return m_active; }
+    // Opens (first time) or refreshes: runs the browse query and fetches every row.
+    // On an error the rows held so far stay and DbError is thrown.
+    void refresh();
+
+    int recordCount() const { return m_rowCount; }
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    const DatasetField &field(int i) const { return m_fields[static_cast<size_t>(i)]; }
+    // Case-insensitive; -1 when the dataset has no such field.
+    int fieldIndex(const QString &name) const;
+    QStringList fieldNames() const;
+
+    bool isNull(int row, int field) const;
+    QVariant value(int row, int field) const;
+    QString text(int row, int field) const;
+    int intValue(int row, int field) const; // 0 when null
+    QVariant value(int row, const QString &field) const;
+
+    // The cursor.
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    void first() { setCurrentRow(0); }
+    void last() { setCurrentRow(m_rowCount - 1); }
+    QVariant fieldValue(const QString &field) const { return value(m_current, field); }
+
+    // Finds the first row whose field equals value exactly (case-sensitive) and
+    // makes it current; false and no move when none matches.
+    bool locate(const QString &field, const QVariant &value);
+    int findRow(int field, const QVariant &value) const;
+    // The row whose ID field holds key, or -1 (used by lookups).
+    int rowById(int key) const;
+
+    // Memory figures for the benchmark: bytes held for the rows, bytes of their text.
+    qint64 bytesHeld() const;
+    qint64 textBytes() const;
+
+signals:
+    void aboutToRefresh();
+    void refreshed();
+    void currentRowChanged(int row);
+
+private:
+    struct Storage;
+    void defineFields(const QSqlRecord &record);
+
+    QString m_name;
+    BrowseQuery *m_query;
+    QStringList m_excluded;
+    std::vector<DatasetField> m_fields;
+    std::vector<DatasetField> m_derived; // declared before the first open
+    std::unique_ptr<Storage> m_storage;
+    int m_rowCount = 0;
+    int m_current = -1;
+    bool m_active = false;
+    mutable QHash<qint32, int> m_idIndex;
+    mutable bool m_idIndexValid = false;
+};
+
+} // namespace brevanta

@@ -1,0 +1,349 @@
+#include "data/datamodule.h"
+
+#include "app/apppaths.h"
+#include "app/errors.h"
+#include "app/prompter.h"
+#include "app/settingsfile.h"
+#include "data/clientdataset.h"
+#include "data/connection.h"
+#include "data/datasetmodel.h"
+#include "data/dbcreate.h"
+#include "data/statementquery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brevanta {
+
+namespace {
+
+// The read and write paths of one kind, as the design names them.
+struct DatasetSpec {
+    const char *prefix;        // "Strain" -> StrainQuery, StrainDataset, StrainSource, StrainUtilQuery
+    const char *select;        // first line of the browse query
+    const char *order;         // its last line
+    const char *customFlag;    // custom-list flag column, or nullptr
+    const char *locationField; // location key column, or nullptr
+    bool mainExcludesFlag;     // the main dataset leaves the custom flag out
+    bool customHasLocation;    // the custom dataset carries the location lookup
+};
+
+// Indexed by Kind.
+const DatasetSpec kSpecs[kKindCount] = {
+    {"Strain", "select * from strains", "order by strainno", "customstrain", "LOCATION", false, true},
+    {"Plasmid", "select * from plasmid", "order by plasmidno", "customplasmid", "LOCATION", true, false},
+    {"Oligo", "select * from oligo", "order by oligono", "customoligo", "LOCATION", true, true},
+    {"Antibody", "select * from antibody", "order by abname", "customantibody", "LOCATIONID", true, true},
+    {"Inventory", "select * from inventory", "order by name", "customid", "LOCATIONID", false, true},
+    {"Species", "select * from species", "order by id", nullptr, nullptr, false, false},
+    {"Storage", "select * from locations", "order by text", nullptr, nullptr, false, false},
+    {"Antibiotic", "select * from selection", "order by text", nullptr, nullptr, false, false},
+    {"User", "select * from useraccount", "order by name", nullptr, nullptr, false, false},
+};
+
+QString s(const char *text) { return QString::fromLatin1(text); }
+
+// The location lookup field: "LocationName" for inventory, cut to 20 for antibodies.
+QString locationFieldName(Kind k)
+{
+    return k == Kind::Inventory ? QStringLiteral("LocationName") : QStringLiteral("locationname");
+}
+int locationWidth(Kind k) { return k == Kind::Antibody ? 20 : 50; }
+
+QString openFailure(const QString &path, const QString &engineText)
+{
+    const QString lower = engineText.toLower();
+    QString reason;
+    if (lower.contains(QStringLiteral("already opened with engine instance")) ||
+        (lower.contains(QStringLiteral("lock")) && lower.contains(QStringLiteral("database"))))
+        reason = QStringLiteral("It is in use by another running Brevanta. Close the other Brevanta and start again.");
+    else if (lower.contains(QStringLiteral("not a valid database")) || lower.contains(QStringLiteral("wrong file")) ||
+             lower.contains(QStringLiteral("unsupported on-disk structure")) ||
+             lower.contains(QStringLiteral("file is not a")))
+        reason = QStringLiteral("It is not a Brevanta (Firebird) database file.");
+    else if (lower.contains(QStringLiteral("permission denied")))
+        reason = QStringLiteral("You have no permission to read and write it.");
+    else
+        reason = QStringLiteral("The database engine reports:\n") + engineText;
+    return QStringLiteral("The database file \"%1\" cannot be opened.\n\n%2\n\nBrevanta will now close.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+} // namespace
+
+struct TDMod::KindObjects {
+    BrowseQuery *query = nullptr;
+    ClientDataset *dataset = nullptr;
+    DatasetModel *source = nullptr;
+    StatementQuery *util = nullptr;
+};
+
+TDMod::TDMod(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DMod"));
+    for (int i = 0; i < kKindCount; ++i) {
+        const DatasetSpec &spec = kSpecs[i];
+        const QString prefix = s(spec.prefix);
+        auto objects = std::make_unique<KindObjects>();
+        objects->query = new BrowseQuery(prefix + QStringLiteral("Query"), {s(spec.select), s(spec.order)}, this);
+        objects->dataset = new ClientDataset(prefix + QStringLiteral("Dataset"), objects->query, this);
+        objects->source = new DatasetModel(objects->dataset, prefix + QStringLiteral("Source"), this);
+        objects->util = new StatementQuery(prefix + QStringLiteral("UtilQuery"), this);
+        if (spec.mainExcludesFlag)
+            objects->dataset->setExcludedColumns({s(spec.customFlag).toUpper()});
+        m_kinds[static_cast<size_t>(i)] = std::move(objects);
+
+        if (i < kMainKindCount) {
+            auto custom = std::make_unique<KindObjects>();
+            const QString c = QStringLiteral("Custom") + prefix;
+            custom->query = new BrowseQuery(c + QStringLiteral("Query"),
+                                            {s(spec.select), QStringLiteral("where ") + s(spec.customFlag) +
+                                                                 QStringLiteral(" = 1"),
+                                             s(spec.order)},
+                                            this);
+            custom->dataset = new ClientDataset(c + QStringLiteral("Dataset"), custom->query, this);
+            custom->source = new DatasetModel(custom->dataset,
+                                              c + (static_cast<Kind>(i) == Kind::Antibody ? QStringLiteral("Datasource")
+                                                                                          : QStringLiteral("Source")),
+                                              this);
+            m_custom[static_cast<size_t>(i)] = std::move(custom);
+        }
+    }
+    m_utilQuery = new StatementQuery(QStringLiteral("UtilQuery"), this);
+
+    // Derived fields.
+    ClientDataset *locations = dataset(Kind::Location);
+    ClientDataset *species = dataset(Kind::Species);
+    for (int i = 0; i < kMainKindCount; ++i) {
+        const Kind k = static_cast<Kind>(i);
+        const DatasetSpec &spec = kSpecs[i];
+        ClientDataset *main = dataset(k);
+        ClientDataset *custom = customDataset(k);
+        main->addLookupField(locationFieldName(k), s(spec.locationField), locations, QStringLiteral("TEXT"),
+                             locationWidth(k));
+        if (spec.customHasLocation)
+            custom->addLookupField(locationFieldName(k), s(spec.locationField), locations, QStringLiteral("TEXT"),
+                                   locationWidth(k));
+        if (k == Kind::Strain) {
+            main->addLookupField(QStringLiteral("speciesname"), QStringLiteral("SPECIESID"), species,
+                                 QStringLiteral("NAME"), 20);
+            custom->addLookupField(QStringLiteral("speciesname"), QStringLiteral("SPECIESID"), species,
+                                   QStringLiteral("NAME"), 20);
+        }
+    }
+    dataset(Kind::User)->addCalculatedField(QStringLiteral("sRights"), 40, [](const ClientDataset &d, int row) {
+        const int f = d.fieldIndex(QStringLiteral("RIGHTS"));
+        if (d.isNull(row, f))
+            return QVariant(QString());
+        return QVariant(rightsText(d.intValue(row, f)));
+    });
+    connect(species, &ClientDataset::refreshed, this, &TDMod::speciesRefreshed);
+}
+
+TDMod::~TDMod()
+{
+    // The statement queries let go of their results before the connection closes.
+    m_utilQuery->close();
+    for (auto &k : m_kinds)
+        k->util->close();
+    Connection::close();
+}
+
+QString TDMod::rightsText(int rights)
+{
+    switch (rights) {
+    case 0:
+        return QStringLiteral("Read, Write, Delete, Manage accounts");
+    case 1:
+        return QStringLiteral("Read, Write, Delete");
+    case 2:
+        return QStringLiteral("Read, Write");
+    case 3:
+        return QStringLiteral("Read");
+    default:
+        return QString();
+    }
+}
+
+QString TDMod::GetAppData() { return AppPaths::programFolder(); }
+
+QString TDMod::GetDBPath()
+{
+    const QString section = QStringLiteral("Database"), key = QStringLiteral("Path");
+    const QString fallback = GetAppData() + QStringLiteral("db.fdb");
+    if (ReadStrFromIni(section, key).size() < 5)
+        WriteStrToIni(section, key, fallback);
+    if (!QFileInfo::exists(ReadStrFromIni(section, key)))
+        WriteStrToIni(section, key, fallback);
+    return ReadStrFromIni(section, key);
+}
+
+bool TDMod::DataModuleCreate(Prompter &prompter)
+{
+    Connection::close();
+    QString path;
+    try {
+        path = GetDBPath();
+    } catch (const AppError &e) {
+        // The settings file cannot be written: go on with what it says.
+        prompter.error(e.message());
+        path = ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path"));
+        if (!QFileInfo::exists(path))
+            path = GetAppData() + QStringLiteral("db.fdb");
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        const QString question =
+            QStringLiteral("The database file \"%1\" does not exist.\n\nDo you want to create a new empty "
+                           "database there? Choose No to close Brevanta.")
+                .arg(QDir::toNativeSeparators(path));
+        if (!prompter.question(question))
+            return false;
+        try {
+            createDatabase(path, false);
+        } catch (const AppError &e) {
+            prompter.error(QStringLiteral("The new database \"%1\" could not be created.\n\n%2")
+                               .arg(QDir::toNativeSeparators(path), e.message()));
+            return false;
+        }
+    } else if (info.isDir()) {
+        prompter.error(openFailure(path, QStringLiteral("It is a folder, not a database file.")));
+        return false;
+    } else if (!info.isReadable() || !info.isWritable()) {
+        prompter.error(openFailure(path, QStringLiteral("Permission denied")));
+        return false;
+    }
+    try {
+        Connection::open(path);
+    } catch (const DbError &e) {
+        prompter.error(openFailure(path, e.engineText()));
+        return false;
+    }
+    return true;
+}
+
+void TDMod::openDatabase(const QString &path) { Connection::open(path); }
+
+QString TDMod::databasePath() const { return Connection::path(); }
+
+void TDMod::LoadData()
+{
+    const Kind order[] = {Kind::User,     Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
+                          Kind::Species,  Kind::Location, Kind::Antibiotic, Kind::Inventory};
+    for (Kind k : order)
+        dataset(k)->refresh();
+    for (Kind k : {Kind::Strain, Kind::Oligo, Kind::Plasmid, Kind::Antibody, Kind::Inventory})
+        customDataset(k)->refresh();
+    dataset(Kind::User)->refresh();
+    for (auto &k : m_kinds)
+        k->dataset->first();
+    for (auto &k : m_custom)
+        k->dataset->first();
+}
+
+void TDMod::reload(Kind kind)
+{
+    KindObjects &o = *m_kinds[static_cast<size_t>(kind)];
+    o.util->close();
+    o.dataset->refresh();
+}
+
+bool TDMod::reloadAndRelocate(Kind kind, const QString &field, const QVariant &value)
+{
+    reload(kind);
+    return dataset(kind)->locate(field, value);
+}
+
+void TDMod::reloadCustom(Kind kind) { customDataset(kind)->refresh(); }
+
+BrowseQuery *TDMod::query(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->query; }
+ClientDataset *TDMod::dataset(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->dataset; }
+DatasetModel *TDMod::source(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->source; }
+StatementQuery *TDMod::utilQuery(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->util; }
+
+BrowseQuery *TDMod::customQuery(Kind kind) const
+{
+    return isMainKind(kind) ? m_custom[static_cast<size_t>(kind)]->query : nullptr;
+}
+ClientDataset *TDMod::customDataset(Kind kind) const
+{
+    return isMainKind(kind) ? m_custom[static_cast<size_t>(kind)]->dataset : nullptr;
+}
+DatasetModel *TDMod::customSource(Kind kind) const
+{
+    return isMainKind(kind) ? m_custom[static_cast<size_t>(kind)]->source : nullptr;
+}
+
+QObject *TDMod::object(const QString &name) const { return findChild<QObject *>(name); }
+
+void TDMod::copyDatabaseTo(const QString &target)
+{
+    const QString source = Connection::path();
+    if (source.isEmpty() || !QFileInfo::exists(source))
+        throw AppError(QStringLiteral("No database is open."));
+    const QString from = QFileInfo(source).canonicalFilePath();
+    if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == from)
+        throw AppError(QStringLiteral("The copy cannot replace the database in use (\"%1\").")
+                           .arg(QDir::toNativeSeparators(target)));
+    const QString part = target + QStringLiteral(".part");
+    QString failure;
+    // Detach so the engine has written every page, copy, attach again.
+    m_utilQuery->close();
+    for (auto &k : m_kinds)
+        k->util->close();
+    Connection::close();
+    QFile::remove(part);
+    QFile in(from);
+    if (!QFile::copy(from, part)) {
+        failure = in.errorString().isEmpty() ? QStringLiteral("the file could not be written.") : in.errorString();
+        QFile::remove(part);
+    } else {
+        if (QFileInfo::exists(target) && !QFile::remove(target))
+            failure = QStringLiteral("the existing file cannot be replaced.");
+        else if (!QFile::rename(part, target))
+            failure = QStringLiteral("the file could not be written.");
+        if (!failure.isEmpty())
+            QFile::remove(part);
+    }
+    Connection::open(source);
+    if (!failure.isEmpty())
+        throw AppError(QStringLiteral("The database could not be copied to \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(target), failure));
+}
+
+void TDMod::Makeacopy1Click(Prompter &prompter)
+{
+    if (!prompter.question(QStringLiteral("Do you want to make a copy of the database?")))
+        return;
+    Prompter::FileDialog dlg;
+    dlg.title = QStringLiteral("Specify where you want the copy saved..");
+    dlg.folder = QDir::currentPath();
+    dlg.filter = QStringLiteral("Brevanta database|*.fdb");
+    dlg.defaultSuffix = QStringLiteral("fdb");
+    const std::optional<QString> file = prompter.saveFile(dlg);
+    if (!file) {
+        prompter.message(QStringLiteral("Save file was cancelled"));
+        return;
+    }
+    if (file->trimmed().isEmpty()) {
+        prompter.message(QStringLiteral("Invalid filename."));
+        return;
+    }
+    copyDatabaseTo(*file);
+}
+
+void TDMod::Load1Click(Prompter &prompter)
+{
+    Prompter::FileDialog dlg;
+    dlg.title = QStringLiteral("Change database");
+    dlg.filter = QStringLiteral("Brevanta database|*.fdb");
+    dlg.defaultSuffix = QStringLiteral("fdb");
+    const std::optional<QString> file = prompter.openFile(dlg);
+    if (!file || file->isEmpty())
+        return;
+    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
+    prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
+}
+
+} // namespace brevanta

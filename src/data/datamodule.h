@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace brevanta {
+
+class BrowseQuery;
+class ClientDataset;
+class DatasetModel;
+class Prompter;
+class StatementQuery;
+
+// The kinds of rows the data module holds. The first five are the main kinds
+// with pages, numbers and custom lists.
+enum class Kind { Strain, Plasmid, Oligo, Antibody, Inventory, Species, Location, Antibiotic, User };
+inline constexpr int kKindCount = 9;
+inline constexpr int kMainKindCount = 5;
+inline bool isMainKind(Kind k) { return static_cast<int>(k) < kMainKindCount; }
+
+// The data module: the one connection and, per kind, the browse query, the
+// client dataset, the data source (a table model) and the statement query;
+// the read paths of the five custom lists and the general UtilQuery.
+class TDMod : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDMod(QObject *parent = nullptr);
+    ~TDMod() override;
+
+    // The folder of the program, with a trailing separator.
+    static QString GetAppData();
+    // Resolves the database path from the settings file, repairing it there
+    // when it is too short or names a missing file.
+    static QString GetDBPath();
+
+    // Connection set-up at start. A missing file is offered for creation
+    // through the prompter; a file that cannot be opened is explained in
+    // plain words. Returns false when the program must end.
+    bool DataModuleCreate(Prompter &prompter);
+    // Opens the given file directly (tests, tools); throws DbError.
+    void openDatabase(const QString &path);
+    QString databasePath() const;
+
+    // Opens every read path, in the design's order.
+    void LoadData();
+    // Reload of a kind after a write through its statement query.
+    void reload(Kind kind);
+    // Reload, then make the first row whose field equals value current.
+    bool reloadAndRelocate(Kind kind, const QString &field, const QVariant &value);
+    void reloadCustom(Kind kind);
+
+    BrowseQuery *query(Kind kind) const;
+    ClientDataset *dataset(Kind kind) const;
+    DatasetModel *source(Kind kind) const;
+    StatementQuery *utilQuery(Kind kind) const;
+    BrowseQuery *customQuery(Kind kind) const;
+    ClientDataset *customDataset(Kind kind) const;
+    DatasetModel *customSource(Kind kind) const;
+    StatementQuery *UtilQuery() const { return m_utilQuery; }
+
+    // Any object of the module by its design name ("StrainDataset", "CustomOligoQuery", ...).
+    QObject *object(const QString &name) const;
+
+    // "Tools" / "Database" / "Make a copy..": copies the database in use.
+    void Makeacopy1Click(Prompter &prompter);
+    // "Tools" / "Database" / "Change database..": stores the file for the next start.
+    void Load1Click(Prompter &prompter);
+
+    // Copies the open database file to target consistently (detach, copy,
+    // attach again); throws AppError naming what failed.
+    void copyDatabaseTo(const QString &target);
+
+    // The wording of a rights level (the calculated field sRights).
+    static QString rightsText(int rights);
+
+signals:
+    // After every refresh of the species dataset (the species filter refills).
+    void speciesRefreshed();
+
+private:
+    struct KindObjects;
+    std::array<std::unique_ptr<KindObjects>, kKindCount> m_kinds;
+    std::array<std::unique_ptr<KindObjects>, kMainKindCount> m_custom;
+    StatementQuery *m_utilQuery;
+};
+
+} // namespace brevanta

@@ -1,0 +1,105 @@
+#include "data/dbcreate.h"
+
+#include "app/errors.h"
+#include "data/connection.h"
+#include "data/demodata.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <ibase.h>
+
+static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+
+namespace brevanta {
+
+namespace {
+
+QString statusText(const ISC_STATUS *status)
+{
+    QString text;
+    char buffer[512];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p)) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QString::fromLocal8Bit(buffer);
+    }
+    return text;
+}
+
+// CREATE DATABASE through the C API: Qt's driver cannot create a file.
+void createEmptyFile(const QString &path)
+{
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QByteArray sql = (QStringLiteral("CREATE DATABASE '") + quoted +
+                            QStringLiteral("' USER 'sysdba' PASSWORD 'quillbarn' PAGE_SIZE 16384 "
+                                           "DEFAULT CHARACTER SET UTF8"))
+                               .toUtf8();
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
+        throw DbError(statusText(status), QString());
+    isc_detach_database(status, &db);
+}
+
+void exec(QSqlQuery &q, const QString &sql)
+{
+    if (!q.exec(sql))
+        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
+                      sql);
+}
+
+} // namespace
+
+QStringList schemaStatements()
+{
+    initSchemaResource();
+    QFile file(QStringLiteral(":/data/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("The schema resource is missing."));
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QStringLiteral("--")))
+            lines << line;
+    QStringList statements;
+    for (const QString &st : lines.join(QLatin1Char('\n')).split(QLatin1Char(';')))
+        if (!st.trimmed().isEmpty())
+            statements << st.trimmed();
+    return statements;
+}
+
+void createDatabase(const QString &path, bool demo)
+{
+    if (QFileInfo::exists(path))
+        throw AppError(QStringLiteral("The file \"%1\" already exists; it is not replaced.").arg(path));
+    createEmptyFile(path);
+    const QString name = QStringLiteral("brevanta-create");
+    try {
+        {
+            QSqlDatabase db = Connection::openExtra(name, path);
+            QSqlQuery q(db);
+            for (const QString &st : schemaStatements())
+                exec(q, st);
+            exec(q, QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (1, 'admin', 0, '')"));
+            if (demo)
+                DemoData::fill(db, DemoData::Size::demo());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QFile::remove(path); // a half-made file of our own, never the user's
+        throw;
+    }
+}
+
+} // namespace brevanta

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace brevanta {
+
+// Creates a new database file at path through the Firebird client library:
+// the schema and the administrator account "admin" (rights 0, no password);
+// with demo, a small realistic laboratory. Never replaces an existing file.
+// Throws AppError naming what failed.
+void createDatabase(const QString &path, bool demo);
+
+// The statements of the schema, one per entry.
+QStringList schemaStatements();
+
+} // namespace brevanta

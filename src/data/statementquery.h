@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace brevanta {
+
+// A statement with named parameters (":name"), as the record code writes them.
+// Parameter names match without regard to case; a statement refuses to run
+// while one of its parameters has no value, so nothing is ever written with a
+// silently empty value.
+struct ParsedStatement {
+    QString positional;  // the text with every ":name" replaced by "?"
+    QStringList names;   // the parameter names in order of appearance, upper case
+    static ParsedStatement parse(const QString &sql);
+};
+
+// The statement query of a kind (and UtilQuery): SQL text, named parameters,
+// execute or open-read-close. Errors are thrown as DbError with the engine's
+// text and the statement.
+class StatementQuery : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StatementQuery(const QString &name, QObject *parent = nullptr);
+    ~StatementQuery() override;
+
+    QStringList &sql() { return m_sql; }
+    const QStringList &sql() const { return m_sql; }
+    QString text() const { return m_sql.join(QLatin1Char('\n')); }
+    void setSql(const QString &text);
+    void setSql(const QStringList &lines);
+
+    // ParamByName(name).Value := value
+    void setParam(const QString &name, const QVariant &value);
+    void clearParams() { m_params.clear(); }
+
+    // Runs an INSERT, UPDATE or DELETE; returns the number of rows affected.
+    int execSql();
+
+    // Runs a SELECT and stands on its first row (eof() when there is none).
+    void open();
+    bool isOpen() const { return m_query != nullptr; }
+    bool eof() const { return m_eof; }
+    void next();
+    QVariant value(const QString &field) const;
+    void close();
+
+private:
+    void run(QSqlQuery &q);
+
+    QStringList m_sql;
+    QHash<QString, QVariant> m_params;
+    std::unique_ptr<QSqlQuery> m_query;
+    bool m_eof = true;
+};
+
+} // namespace brevanta
