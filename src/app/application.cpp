@@ -10,7 +10,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-namespace brevanta {
+namespace brevanta
+{
 
 int runApplication(int argc, char **argv)
 {

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace brevanta {
+namespace brevanta
+{
 
-namespace {
+namespace
+{
 QString g_folder;
 QString g_settingsName;
 
@@ -42,7 +44,10 @@ QString AppPaths::programFolder()
     return g_folder;
 }
 
-void AppPaths::setProgramFolder(const QString &dir) { g_folder = withSeparator(dir); }
+void AppPaths::setProgramFolder(const QString &dir)
+{
+    g_folder = withSeparator(dir);
+}
 
 QString AppPaths::settingsFile()
 {
@@ -55,8 +60,14 @@ QString AppPaths::settingsFile()
     return programFolder() + g_settingsName;
 }
 
-void AppPaths::setSettingsFileName(const QString &fileName) { g_settingsName = fileName; }
+void AppPaths::setSettingsFileName(const QString &fileName)
+{
+    g_settingsName = fileName;
+}
 
-QString AppPaths::defaultDatabase() { return programFolder() + QStringLiteral("db.fdb"); }
+QString AppPaths::defaultDatabase()
+{
+    return programFolder() + QStringLiteral("db.fdb");
+}
 
 } // namespace brevanta

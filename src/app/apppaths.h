@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // "The program folder": where the settings file and the default database live.
 // It is the executable's folder unless a test (or the fallback for a read-only

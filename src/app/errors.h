@@ -3,7 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // The one error type below the user interface. The UI catches it at the end of
 // a command and shows message() in the error box; nothing below the UI shows it.

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // Every message box, question, text prompt, file dialog, web address and
 // program start goes through this interface. The widget implementation shows

@@ -9,14 +9,22 @@
 #include <QProcess>
 #include <QUrl>
 
-namespace brevanta {
+namespace brevanta
+{
 
-namespace {
+namespace
+{
 QtPrompter g_qtPrompter;
 Prompter *g_prompter = nullptr;
 
-QWidget *parentWindow() { return QApplication::activeWindow(); }
-QString title() { return QApplication::applicationDisplayName(); }
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
+QString title()
+{
+    return QApplication::applicationDisplayName();
+}
 
 std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog::AcceptMode mode)
 {
@@ -33,17 +41,28 @@ std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog:
 }
 } // namespace
 
-Prompter &prompter() { return g_prompter ? *g_prompter : g_qtPrompter; }
-void setPrompter(Prompter *p) { g_prompter = p; }
+Prompter &prompter()
+{
+    return g_prompter ? *g_prompter : g_qtPrompter;
+}
+void setPrompter(Prompter *p)
+{
+    g_prompter = p;
+}
 
-void QtPrompter::message(const QString &text) { QMessageBox::information(parentWindow(), title(), text); }
+void QtPrompter::message(const QString &text)
+{
+    QMessageBox::information(parentWindow(), title(), text);
+}
 
-void QtPrompter::error(const QString &text) { QMessageBox::critical(parentWindow(), title(), text); }
+void QtPrompter::error(const QString &text)
+{
+    QMessageBox::critical(parentWindow(), title(), text);
+}
 
 bool QtPrompter::question(const QString &text)
 {
-    return QMessageBox::question(parentWindow(), title(), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(parentWindow(), title(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompter::textPrompt(const QString &caption, const QString &prompt, const QString &initial,
@@ -67,7 +86,10 @@ std::optional<QString> QtPrompter::openFile(const FileDialog &dialog)
     return runFileDialog(dialog, QFileDialog::AcceptOpen);
 }
 
-bool QtPrompter::openUrl(const QString &url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); }
+bool QtPrompter::openUrl(const QString &url)
+{
+    return QDesktopServices::openUrl(QUrl::fromUserInput(url));
+}
 
 bool QtPrompter::startProgram(const QString &program, const QStringList &arguments)
 {

@@ -2,7 +2,8 @@
 
 #include "app/prompter.h"
 
-namespace brevanta {
+namespace brevanta
+{
 
 // The prompter of the running program: real modal Qt dialogs.
 class QtPrompter : public Prompter

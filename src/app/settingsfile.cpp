@@ -10,9 +10,11 @@
 
 #include <memory>
 
-namespace brevanta {
+namespace brevanta
+{
 
-namespace {
+namespace
+{
 
 bool isSectionLine(const QString &trimmed, QString *name)
 {
@@ -36,7 +38,10 @@ bool isKeyLine(const QString &line, QString *key, QString *value)
     return !key->isEmpty();
 }
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QString writeError(const QString &path, const QString &reason)
 {
@@ -139,7 +144,10 @@ QString SettingsFile::readStr(const QString &section, const QString &key) const
     return find(section, key, &v) ? v : QString();
 }
 
-bool SettingsFile::readBool(const QString &section, const QString &key) const { return readInt(section, key, 1) != 0; }
+bool SettingsFile::readBool(const QString &section, const QString &key) const
+{
+    return readInt(section, key, 1) != 0;
+}
 
 int SettingsFile::readInt(const QString &section, const QString &key, int def) const
 {
@@ -209,17 +217,29 @@ SettingsFile &settings()
     return *file;
 }
 
-QString ReadStrFromIni(const QString &section, const QString &key) { return settings().readStr(section, key); }
+QString ReadStrFromIni(const QString &section, const QString &key)
+{
+    return settings().readStr(section, key);
+}
 void WriteStrToIni(const QString &section, const QString &key, const QString &value)
 {
     settings().writeStr(section, key, value);
 }
-bool ReadBoolFromIni(const QString &section, const QString &key) { return settings().readBool(section, key); }
+bool ReadBoolFromIni(const QString &section, const QString &key)
+{
+    return settings().readBool(section, key);
+}
 void WriteBoolToIni(const QString &section, const QString &key, bool value)
 {
     settings().writeBool(section, key, value);
 }
-int ReadIntIni(const QString &section, const QString &key, int def) { return settings().readInt(section, key, def); }
-void WriteIntToIni(const QString &section, const QString &key, int value) { settings().writeInt(section, key, value); }
+int ReadIntIni(const QString &section, const QString &key, int def)
+{
+    return settings().readInt(section, key, def);
+}
+void WriteIntToIni(const QString &section, const QString &key, int value)
+{
+    settings().writeInt(section, key, value);
+}
 
 } // namespace brevanta

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // The settings file: an INI text file of sections and keys. Section and key
 // names compare without regard to case. Every read opens the file anew and

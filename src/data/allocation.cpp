@@ -2,10 +2,13 @@
 
 #include "data/statementquery.h"
 
-namespace brevanta {
-namespace Allocation {
+namespace brevanta
+{
+namespace Allocation
+{
 
-namespace {
+namespace
+{
 int nextValue(StatementQuery &util, const QString &statement)
 {
     util.setSql(statement);

@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // ---------------------------------------------------------------- BrowseQuery
 
@@ -43,7 +44,8 @@ void BrowseQuery::forEachRow(const std::function<void(const QSqlQuery &)> &rowFn
 
 // -------------------------------------------------------------------- Storage
 
-namespace {
+namespace
+{
 
 struct IntColumn {
     std::vector<qint32> values;
@@ -319,7 +321,10 @@ QVariant ClientDataset::value(int row, int field) const
     return {};
 }
 
-QVariant ClientDataset::value(int row, const QString &field) const { return value(row, fieldIndex(field)); }
+QVariant ClientDataset::value(int row, const QString &field) const
+{
+    return value(row, fieldIndex(field));
+}
 
 QString ClientDataset::text(int row, int field) const
 {

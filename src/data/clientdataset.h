@@ -12,7 +12,8 @@
 class QSqlQuery;
 class QSqlRecord;
 
-namespace brevanta {
+namespace brevanta
+{
 
 // The browse query of a kind: the SQL text whose rows a client dataset holds.
 // A search or sort replaces the text; every later reload runs it unchanged.

@@ -4,10 +4,13 @@
 
 #include <QSqlError>
 
-namespace brevanta {
-namespace Connection {
+namespace brevanta
+{
+namespace Connection
+{
 
-namespace {
+namespace
+{
 QString g_path;
 
 QSqlDatabase configure(const QString &name, const QString &path)
@@ -56,9 +59,15 @@ bool isOpen()
            QSqlDatabase::database(QString::fromLatin1(kName), false).isOpen();
 }
 
-QString path() { return g_path; }
+QString path()
+{
+    return g_path;
+}
 
-QSqlDatabase database() { return QSqlDatabase::database(QString::fromLatin1(kName), false); }
+QSqlDatabase database()
+{
+    return QSqlDatabase::database(QString::fromLatin1(kName), false);
+}
 
 QSqlDatabase openExtra(const QString &name, const QString &path)
 {

@@ -3,12 +3,14 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // The program's one connection to the database file: Firebird in embedded mode
 // (a path without a host name opens the file inside this process), user
 // "sysdba", SQL dialect 3, UTF8. Every statement commits by itself.
-namespace Connection {
+namespace Connection
+{
 
 inline constexpr const char *kName = "brevanta";
 

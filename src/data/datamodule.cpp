@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace brevanta {
+namespace brevanta
+{
 
-namespace {
+namespace
+{
 
 // The read and write paths of one kind, as the design names them.
 struct DatasetSpec {
@@ -42,14 +44,20 @@ const DatasetSpec kSpecs[kKindCount] = {
     {"User", "select * from useraccount", "order by name", nullptr, nullptr, false, false},
 };
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 // The location lookup field: "LocationName" for inventory, cut to 20 for antibodies.
 QString locationFieldName(Kind k)
 {
     return k == Kind::Inventory ? QStringLiteral("LocationName") : QStringLiteral("locationname");
 }
-int locationWidth(Kind k) { return k == Kind::Antibody ? 20 : 50; }
+int locationWidth(Kind k)
+{
+    return k == Kind::Antibody ? 20 : 50;
+}
 
 QString openFailure(const QString &path, const QString &engineText)
 {
@@ -97,16 +105,15 @@ TDMod::TDMod(QObject *parent) : QObject(parent)
         if (i < kMainKindCount) {
             auto custom = std::make_unique<KindObjects>();
             const QString c = QStringLiteral("Custom") + prefix;
-            custom->query = new BrowseQuery(c + QStringLiteral("Query"),
-                                            {s(spec.select), QStringLiteral("where ") + s(spec.customFlag) +
-                                                                 QStringLiteral(" = 1"),
-                                             s(spec.order)},
-                                            this);
+            custom->query = new BrowseQuery(
+                c + QStringLiteral("Query"),
+                {s(spec.select), QStringLiteral("where ") + s(spec.customFlag) + QStringLiteral(" = 1"), s(spec.order)},
+                this);
             custom->dataset = new ClientDataset(c + QStringLiteral("Dataset"), custom->query, this);
-            custom->source = new DatasetModel(custom->dataset,
-                                              c + (static_cast<Kind>(i) == Kind::Antibody ? QStringLiteral("Datasource")
-                                                                                          : QStringLiteral("Source")),
-                                              this);
+            custom->source = new DatasetModel(
+                custom->dataset,
+                c + (static_cast<Kind>(i) == Kind::Antibody ? QStringLiteral("Datasource") : QStringLiteral("Source")),
+                this);
             m_custom[static_cast<size_t>(i)] = std::move(custom);
         }
     }
@@ -166,7 +173,10 @@ QString TDMod::rightsText(int rights)
     }
 }
 
-QString TDMod::GetAppData() { return AppPaths::programFolder(); }
+QString TDMod::GetAppData()
+{
+    return AppPaths::programFolder();
+}
 
 QString TDMod::GetDBPath()
 {
@@ -223,14 +233,20 @@ bool TDMod::DataModuleCreate(Prompter &prompter)
     return true;
 }
 
-void TDMod::openDatabase(const QString &path) { Connection::open(path); }
+void TDMod::openDatabase(const QString &path)
+{
+    Connection::open(path);
+}
 
-QString TDMod::databasePath() const { return Connection::path(); }
+QString TDMod::databasePath() const
+{
+    return Connection::path();
+}
 
 void TDMod::LoadData()
 {
-    const Kind order[] = {Kind::User,     Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
-                          Kind::Species,  Kind::Location, Kind::Antibiotic, Kind::Inventory};
+    const Kind order[] = {Kind::User,    Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
+                          Kind::Species, Kind::Location, Kind::Antibiotic, Kind::Inventory};
     for (Kind k : order)
         dataset(k)->refresh();
     for (Kind k : {Kind::Strain, Kind::Oligo, Kind::Plasmid, Kind::Antibody, Kind::Inventory})
@@ -255,12 +271,27 @@ bool TDMod::reloadAndRelocate(Kind kind, const QString &field, const QVariant &v
     return dataset(kind)->locate(field, value);
 }
 
-void TDMod::reloadCustom(Kind kind) { customDataset(kind)->refresh(); }
+void TDMod::reloadCustom(Kind kind)
+{
+    customDataset(kind)->refresh();
+}
 
-BrowseQuery *TDMod::query(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->query; }
-ClientDataset *TDMod::dataset(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->dataset; }
-DatasetModel *TDMod::source(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->source; }
-StatementQuery *TDMod::utilQuery(Kind kind) const { return m_kinds[static_cast<size_t>(kind)]->util; }
+BrowseQuery *TDMod::query(Kind kind) const
+{
+    return m_kinds[static_cast<size_t>(kind)]->query;
+}
+ClientDataset *TDMod::dataset(Kind kind) const
+{
+    return m_kinds[static_cast<size_t>(kind)]->dataset;
+}
+DatasetModel *TDMod::source(Kind kind) const
+{
+    return m_kinds[static_cast<size_t>(kind)]->source;
+}
+StatementQuery *TDMod::utilQuery(Kind kind) const
+{
+    return m_kinds[static_cast<size_t>(kind)]->util;
+}
 
 BrowseQuery *TDMod::customQuery(Kind kind) const
 {
@@ -275,7 +306,10 @@ DatasetModel *TDMod::customSource(Kind kind) const
     return isMainKind(kind) ? m_custom[static_cast<size_t>(kind)]->source : nullptr;
 }
 
-QObject *TDMod::object(const QString &name) const { return findChild<QObject *>(name); }
+QObject *TDMod::object(const QString &name) const
+{
+    return findChild<QObject *>(name);
+}
 
 void TDMod::copyDatabaseTo(const QString &target)
 {

@@ -6,7 +6,8 @@
 #include <array>
 #include <memory>
 
-namespace brevanta {
+namespace brevanta
+{
 
 class BrowseQuery;
 class ClientDataset;
@@ -19,7 +20,10 @@ class StatementQuery;
 enum class Kind { Strain, Plasmid, Oligo, Antibody, Inventory, Species, Location, Antibiotic, User };
 inline constexpr int kKindCount = 9;
 inline constexpr int kMainKindCount = 5;
-inline bool isMainKind(Kind k) { return static_cast<int>(k) < kMainKindCount; }
+inline bool isMainKind(Kind k)
+{
+    return static_cast<int>(k) < kMainKindCount;
+}
 
 // The data module: the one connection and, per kind, the browse query, the
 // client dataset, the data source (a table model) and the statement query;

@@ -2,7 +2,8 @@
 
 #include "data/clientdataset.h"
 
-namespace brevanta {
+namespace brevanta
+{
 
 DatasetModel::DatasetModel(ClientDataset *dataset, const QString &name, QObject *parent)
     : QAbstractTableModel(parent), m_dataset(dataset)
@@ -38,8 +39,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= m_dataset->fieldCount())
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_dataset->fieldCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_dataset->field(section).name;
 }

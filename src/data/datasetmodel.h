@@ -2,7 +2,8 @@
 
 #include <QAbstractTableModel>
 
-namespace brevanta {
+namespace brevanta
+{
 
 class ClientDataset;
 

@@ -11,11 +11,16 @@
 
 #include <ibase.h>
 
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
-namespace brevanta {
+namespace brevanta
+{
 
-namespace {
+namespace
+{
 
 QString statusText(const ISC_STATUS *status)
 {

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // Creates a new database file at path through the Firebird client library:
 // the schema and the administrator account "admin" (rights 0, no password);

@@ -8,52 +8,76 @@
 
 #include <random>
 
-namespace brevanta {
-namespace DemoData {
+namespace brevanta
+{
+namespace DemoData
+{
 
-namespace {
+namespace
+{
 
-const char *const kSpecies[] = {
-    "Saccharomyces cerevisiae", "Escherichia coli", "Schizosaccharomyces pombe", "Candida albicans",
-    "Bacillus subtilis", "Pichia pastoris", "Kluyveromyces lactis", "Aspergillus nidulans",
-    "Neurospora crassa", "Arabidopsis thaliana", "Caenorhabditis elegans", "Drosophila melanogaster",
-    "Danio rerio", "Mus musculus", "Homo sapiens (cell line)", "Pseudomonas putida",
-    "Streptomyces coelicolor", "Yarrowia lipolytica", "Chlamydomonas reinhardtii", "Mycobacterium smegmatis"};
-const char *const kLocations[] = {"Freezer A -80 °C", "Freezer B -80 °C", "Fridge 1 4 °C", "Fridge 2 4 °C",
-                                  "Liquid nitrogen tank", "Cold room shelf 3", "Bench drawer 12",
-                                  "Glycerol stock box 7"};
-const char *const kGenes[] = {"ura3", "leu2", "his3", "trp1", "lys2", "ade2", "met15", "can1", "bar1", "pep4",
-                              "prb1", "gal4", "gal80", "cdc28", "rad52", "sir2", "tor1", "ssd1"};
+const char *const kSpecies[] = {"Saccharomyces cerevisiae",
+                                "Escherichia coli",
+                                "Schizosaccharomyces pombe",
+                                "Candida albicans",
+                                "Bacillus subtilis",
+                                "Pichia pastoris",
+                                "Kluyveromyces lactis",
+                                "Aspergillus nidulans",
+                                "Neurospora crassa",
+                                "Arabidopsis thaliana",
+                                "Caenorhabditis elegans",
+                                "Drosophila melanogaster",
+                                "Danio rerio",
+                                "Mus musculus",
+                                "Homo sapiens (cell line)",
+                                "Pseudomonas putida",
+                                "Streptomyces coelicolor",
+                                "Yarrowia lipolytica",
+                                "Chlamydomonas reinhardtii",
+                                "Mycobacterium smegmatis"};
+const char *const kLocations[] = {"Freezer A -80 °C", "Freezer B -80 °C",     "Fridge 1 4 °C",
+                                  "Fridge 2 4 °C",    "Liquid nitrogen tank", "Cold room shelf 3",
+                                  "Bench drawer 12",  "Glycerol stock box 7"};
+const char *const kGenes[] = {"ura3", "leu2", "his3", "trp1",  "lys2",  "ade2",  "met15", "can1", "bar1",
+                              "pep4", "prb1", "gal4", "gal80", "cdc28", "rad52", "sir2",  "tor1", "ssd1"};
 const char *const kMarkers[] = {"KanMX", "NatMX", "HphMX", "URA3", "LEU2", "HIS3", "TRP1", "AmpR", "CmR", "TetR"};
-const char *const kPeople[] = {"M. Keller", "A. Novak", "J. Okafor", "L. Fontaine", "S. Yamamoto", "R. Lindqvist",
-                               "P. O'Brien", "D. Alvarez", "K. Brandt", "E. Rossi"};
-const char *const kProjects[] = {"Autophagy screen", "Cell cycle", "Stress response", "Metabolic engineering",
-                                 "DNA repair", "Protein secretion", "Ageing", "Membrane trafficking"};
-const char *const kWords[] = {"glycerol stock", "verified by PCR", "sequenced", "temperature sensitive",
-                              "slow growth", "from collaborator", "check before use", "backcrossed 3x",
-                              "GFP tagged", "deletion", "overexpression", "plasmid lost after 20 gen."};
-const char *const kAntibiotics[][3] = {{"Ampicillin", "Amp", "100 µg/ml"},   {"Kanamycin", "Kan", "50 µg/ml"},
-                                       {"Chloramphenicol", "Cm", "34 µg/ml"}, {"Tetracycline", "Tet", "10 µg/ml"},
-                                       {"Nourseothricin", "Nat", "100 µg/ml"}, {"Hygromycin B", "Hyg", "200 µg/ml"},
+const char *const kPeople[] = {"M. Keller",    "A. Novak",   "J. Okafor",  "L. Fontaine", "S. Yamamoto",
+                               "R. Lindqvist", "P. O'Brien", "D. Alvarez", "K. Brandt",   "E. Rossi"};
+const char *const kProjects[] = {"Autophagy screen", "Cell cycle",        "Stress response", "Metabolic engineering",
+                                 "DNA repair",       "Protein secretion", "Ageing",          "Membrane trafficking"};
+const char *const kWords[] = {"glycerol stock", "verified by PCR",   "sequenced",        "temperature sensitive",
+                              "slow growth",    "from collaborator", "check before use", "backcrossed 3x",
+                              "GFP tagged",     "deletion",          "overexpression",   "plasmid lost after 20 gen."};
+const char *const kAntibiotics[][3] = {{"Ampicillin", "Amp", "100 µg/ml"},        {"Kanamycin", "Kan", "50 µg/ml"},
+                                       {"Chloramphenicol", "Cm", "34 µg/ml"},     {"Tetracycline", "Tet", "10 µg/ml"},
+                                       {"Nourseothricin", "Nat", "100 µg/ml"},    {"Hygromycin B", "Hyg", "200 µg/ml"},
                                        {"Geneticin (G418)", "G418", "200 µg/ml"}, {"Zeocin", "Zeo", "50 µg/ml"}};
-const char *const kTargets[] = {"GFP", "HA tag", "Myc tag", "FLAG tag", "Tubulin", "Actin", "Histone H3",
-                                "Pgk1", "Hsp104", "Cdc28", "Ubiquitin", "V5 tag"};
+const char *const kTargets[] = {"GFP",        "HA tag", "Myc tag", "FLAG tag", "Tubulin",   "Actin",
+                                "Histone H3", "Pgk1",   "Hsp104",  "Cdc28",    "Ubiquitin", "V5 tag"};
 const char *const kHosts[] = {"mouse", "rabbit", "goat", "rat", "donkey"};
-const char *const kDyes[][3] = {{"none", "", ""}, {"Alexa Fluor 488", "495", "519"}, {"Cy3", "550", "570"},
-                                {"Alexa Fluor 647", "650", "668"}, {"HRP", "", ""}};
-const char *const kItems[] = {"Pipette tips 200 µl", "Petri dishes 90 mm", "Centrifuge tubes 50 ml",
-                              "Cryovials 2 ml", "Nitrile gloves M", "Agarose LE", "Yeast extract",
-                              "Bacto peptone", "PCR plates 96 well", "Microcentrifuge", "Thermocycler",
-                              "Gel documentation system", "Electroporation cuvettes", "Glass beads 0.5 mm"};
-const char *const kCompanies[] = {"Sigma-Aldrich", "Thermo Fisher", "Carl Roth", "Eppendorf", "Bio-Rad",
-                                  "New England Biolabs", "Qiagen", "VWR"};
+const char *const kDyes[][3] = {{"none", "", ""},
+                                {"Alexa Fluor 488", "495", "519"},
+                                {"Cy3", "550", "570"},
+                                {"Alexa Fluor 647", "650", "668"},
+                                {"HRP", "", ""}};
+const char *const kItems[] = {
+    "Pipette tips 200 µl",      "Petri dishes 90 mm", "Centrifuge tubes 50 ml", "Cryovials 2 ml",
+    "Nitrile gloves M",         "Agarose LE",         "Yeast extract",          "Bacto peptone",
+    "PCR plates 96 well",       "Microcentrifuge",    "Thermocycler",           "Gel documentation system",
+    "Electroporation cuvettes", "Glass beads 0.5 mm"};
+const char *const kCompanies[] = {"Sigma-Aldrich", "Thermo Fisher",       "Carl Roth", "Eppendorf",
+                                  "Bio-Rad",       "New England Biolabs", "Qiagen",    "VWR"};
 
 template <size_t N> const char *pick(const char *const (&list)[N], std::mt19937 &rng)
 {
     return list[std::uniform_int_distribution<size_t>(0, N - 1)(rng)];
 }
 
-QString u(const char *text) { return QString::fromUtf8(text); }
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 class Filler
 {
@@ -115,7 +139,8 @@ public:
         QStringList parts{QStringLiteral("MATa")};
         const int n = rnd(2, 6);
         for (int i = 0; i < n; ++i)
-            parts << any(kGenes) + (chance(50) ? QStringLiteral("Δ0") : QStringLiteral("-") + QString::number(rnd(1, 99)));
+            parts << any(kGenes) +
+                         (chance(50) ? QStringLiteral("Δ0") : QStringLiteral("-") + QString::number(rnd(1, 99)));
         return parts.join(QLatin1Char(' '));
     }
     QString sequence(int length)
@@ -127,12 +152,19 @@ public:
             s += QLatin1Char(bases[rnd(0, 3)]);
         return s;
     }
-    QString reference() { return any(kPeople) + QStringLiteral(" et al. (") + QString::number(rnd(1995, 2026)) + QLatin1Char(')'); }
-    QVariant nullOr(const QString &text, int percent) { return chance(percent) ? QVariant(QMetaType::fromType<QString>()) : QVariant(text); }
+    QString reference()
+    {
+        return any(kPeople) + QStringLiteral(" et al. (") + QString::number(rnd(1995, 2026)) + QLatin1Char(')');
+    }
+    QVariant nullOr(const QString &text, int percent)
+    {
+        return chance(percent) ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+    }
 
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql)
     {
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql);
+        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
+                      sql);
     }
 
 private:
@@ -181,8 +213,9 @@ void fill(QSqlDatabase db, const Size &size)
         return f.rnd(1, qMax(1, nLoc));
     };
     const int speciesBase = f.maxId(QStringLiteral("SPECIES"));
-    f.insert(QStringLiteral("SPECIES"), {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("REFERENCE"),
-                                         QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"), QStringLiteral("COLOR")},
+    f.insert(QStringLiteral("SPECIES"),
+             {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("REFERENCE"), QStringLiteral("COMMENT1"),
+              QStringLiteral("COMMENT2"), QStringLiteral("COLOR")},
              nSpecies, [&](int id, int n) -> QVariantList {
                  const int k = n % 20;
                  QString name = u(kSpecies[k]);
@@ -190,17 +223,18 @@ void fill(QSqlDatabase db, const Size &size)
                      name += QStringLiteral(" ") + QString::number(n / 20 + 1);
                  return {id, name, f.reference(), QStringLiteral("Lab collection"), QString(), 0};
              });
-    f.insert(QStringLiteral("LOCATIONS"), {QStringLiteral("ID"), QStringLiteral("TEXT"), QStringLiteral("COMMENT1"),
-                                           QStringLiteral("COMMENT2"), QStringLiteral("COLOR")},
+    f.insert(QStringLiteral("LOCATIONS"),
+             {QStringLiteral("ID"), QStringLiteral("TEXT"), QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"),
+              QStringLiteral("COLOR")},
              nLoc, [&](int id, int n) -> QVariantList {
                  QString text = u(kLocations[n % 8]);
                  if (n >= 8)
                      text += QStringLiteral(", rack ") + QString::number(n / 8 + 1);
                  return {id, text, QStringLiteral("Room 2.14"), QString(), 0};
              });
-    f.insert(QStringLiteral("SELECTION"), {QStringLiteral("ID"), QStringLiteral("TEXT"), QStringLiteral("ABR"),
-                                           QStringLiteral("CONC"), QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"),
-                                           QStringLiteral("COLOR")},
+    f.insert(QStringLiteral("SELECTION"),
+             {QStringLiteral("ID"), QStringLiteral("TEXT"), QStringLiteral("ABR"), QStringLiteral("CONC"),
+              QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"), QStringLiteral("COLOR")},
              size.antibiotics, [&](int id, int n) -> QVariantList {
                  const auto &a = kAntibiotics[n % 8];
                  return {id, u(a[0]), u(a[1]), u(a[2]), QStringLiteral("stock at -20 °C"), QString(), 0};
@@ -209,36 +243,38 @@ void fill(QSqlDatabase db, const Size &size)
     // Strain numbers run within each species.
     std::vector<int> strainNo(static_cast<size_t>(qMax(1, nSpecies)) + 1, 0);
     f.insert(QStringLiteral("STRAINS"),
-             {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("SPECIESID"), QStringLiteral("STRAINNO"),
-              QStringLiteral("SELMARKER"), QStringLiteral("OTHERMARKER"), QStringLiteral("GENOTYPE"),
-              QStringLiteral("PHENOTYPE"), QStringLiteral("ORGIN"), QStringLiteral("PROJECT"), QStringLiteral("KEYWORD"),
-              QStringLiteral("REFERENCE"), QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"),
-              QStringLiteral("LOCATION"), QStringLiteral("ALLPLASMIDS"), QStringLiteral("STRAINPOSITION"),
-              QStringLiteral("COLOR"), QStringLiteral("TIMEADDED"), QStringLiteral("CUSTOMSTRAIN")},
+             {QStringLiteral("ID"),          QStringLiteral("NAME"),           QStringLiteral("SPECIESID"),
+              QStringLiteral("STRAINNO"),    QStringLiteral("SELMARKER"),      QStringLiteral("OTHERMARKER"),
+              QStringLiteral("GENOTYPE"),    QStringLiteral("PHENOTYPE"),      QStringLiteral("ORGIN"),
+              QStringLiteral("PROJECT"),     QStringLiteral("KEYWORD"),        QStringLiteral("REFERENCE"),
+              QStringLiteral("COMMENT1"),    QStringLiteral("COMMENT2"),       QStringLiteral("LOCATION"),
+              QStringLiteral("ALLPLASMIDS"), QStringLiteral("STRAINPOSITION"), QStringLiteral("COLOR"),
+              QStringLiteral("TIMEADDED"),   QStringLiteral("CUSTOMSTRAIN")},
              size.strains, [&](int id, int n) -> QVariantList {
                  const int sp = nSpecies > 0 ? f.rnd(1, nSpecies) : 0;
                  const int no = ++strainNo[static_cast<size_t>(sp)];
                  const QString gene = f.any(kGenes);
-                 return {id,
-                         QStringLiteral("BY%1 %2Δ").arg(4700 + n).arg(gene),
-                         sp ? QVariant(speciesBase + sp) : QVariant(0),
-                         no,
-                         QString(f.any(kMarkers) + QStringLiteral(", ") + f.any(kMarkers)),
-                         f.chance(60) ? f.any(kMarkers) : QString(),
-                         f.genotype(),
-                         f.chance(50) ? QStringLiteral("ts at 37 °C") : QStringLiteral("wild-type growth"),
-                         QString(QStringLiteral("from ") + f.any(kPeople)),
-                         f.any(kProjects),
-                         f.any(kWords),
-                         f.reference(),
-                         f.any(kWords),
-                         f.chance(30) ? f.any(kWords) : QString(),
-                         location(n),
-                         QStringLiteral("pRS41%1, pYES2-%2").arg(f.rnd(0, 6)).arg(gene.toUpper()),
-                         QStringLiteral("Box %1 / %2%3").arg(f.rnd(1, 40)).arg(QChar(u'A' + f.rnd(0, 8))).arg(f.rnd(1, 9)),
-                         n % 9 == 4 ? QVariant(1) : (n == 5 ? QVariant(QMetaType::fromType<int>()) : QVariant(0)),
-                         f.stamp(),
-                         n % 11 == 0 ? QVariant(1) : QVariant(QMetaType::fromType<int>())};
+                 return {
+                     id,
+                     QStringLiteral("BY%1 %2Δ").arg(4700 + n).arg(gene),
+                     sp ? QVariant(speciesBase + sp) : QVariant(0),
+                     no,
+                     QString(f.any(kMarkers) + QStringLiteral(", ") + f.any(kMarkers)),
+                     f.chance(60) ? f.any(kMarkers) : QString(),
+                     f.genotype(),
+                     f.chance(50) ? QStringLiteral("ts at 37 °C") : QStringLiteral("wild-type growth"),
+                     QString(QStringLiteral("from ") + f.any(kPeople)),
+                     f.any(kProjects),
+                     f.any(kWords),
+                     f.reference(),
+                     f.any(kWords),
+                     f.chance(30) ? f.any(kWords) : QString(),
+                     location(n),
+                     QStringLiteral("pRS41%1, pYES2-%2").arg(f.rnd(0, 6)).arg(gene.toUpper()),
+                     QStringLiteral("Box %1 / %2%3").arg(f.rnd(1, 40)).arg(QChar(u'A' + f.rnd(0, 8))).arg(f.rnd(1, 9)),
+                     n % 9 == 4 ? QVariant(1) : (n == 5 ? QVariant(QMetaType::fromType<int>()) : QVariant(0)),
+                     f.stamp(),
+                     n % 11 == 0 ? QVariant(1) : QVariant(QMetaType::fromType<int>())};
              });
     f.insert(QStringLiteral("PLASMID"),
              {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("PLASMIDNO"), QStringLiteral("POLYLINKER"),
@@ -273,7 +309,10 @@ void fill(QSqlDatabase db, const Size &size)
              size.oligos, [&](int id, int n) -> QVariantList {
                  const int len = f.rnd(18, 60);
                  return {id,
-                         QStringLiteral("o%1_%2_%3").arg(n + 1).arg(f.any(kGenes)).arg(f.chance(50) ? QStringLiteral("fw") : QStringLiteral("rv")),
+                         QStringLiteral("o%1_%2_%3")
+                             .arg(n + 1)
+                             .arg(f.any(kGenes))
+                             .arg(f.chance(50) ? QStringLiteral("fw") : QStringLiteral("rv")),
                          n + 1,
                          f.sequence(len),
                          f.chance(40) ? QStringLiteral("BamHI") : QString(),
@@ -290,11 +329,11 @@ void fill(QSqlDatabase db, const Size &size)
              });
     f.insert(QStringLiteral("ANTIBODY"),
              {QStringLiteral("ID"), QStringLiteral("ABNUMBER"), QStringLiteral("ABNAME"), QStringLiteral("CLONENUMBER"),
-              QStringLiteral("SPECIFICITY"), QStringLiteral("ABSIZE"), QStringLiteral("ISOTYPE"), QStringLiteral("EXCITE"),
-              QStringLiteral("EMIT"), QStringLiteral("CONCENTRATION"), QStringLiteral("REFERENCE"),
-              QStringLiteral("PROJECT"), QStringLiteral("KEYWORD"), QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"),
-              QStringLiteral("LOCATIONID"), QStringLiteral("COLOR"), QStringLiteral("TIMEADDED"),
-              QStringLiteral("CUSTOMANTIBODY")},
+              QStringLiteral("SPECIFICITY"), QStringLiteral("ABSIZE"), QStringLiteral("ISOTYPE"),
+              QStringLiteral("EXCITE"), QStringLiteral("EMIT"), QStringLiteral("CONCENTRATION"),
+              QStringLiteral("REFERENCE"), QStringLiteral("PROJECT"), QStringLiteral("KEYWORD"),
+              QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"), QStringLiteral("LOCATIONID"),
+              QStringLiteral("COLOR"), QStringLiteral("TIMEADDED"), QStringLiteral("CUSTOMANTIBODY")},
              size.antibodies, [&](int id, int n) -> QVariantList {
                  const auto &dye = kDyes[n % 5];
                  return {id,
@@ -318,11 +357,11 @@ void fill(QSqlDatabase db, const Size &size)
                          n % 5 == 0 ? QVariant(1) : QVariant(0)};
              });
     f.insert(QStringLiteral("INVENTORY"),
-             {QStringLiteral("ID"), QStringLiteral("INVENTORYNO"), QStringLiteral("NAME"), QStringLiteral("INVPOSITION"),
-              QStringLiteral("REF"), QStringLiteral("COMPANY"), QStringLiteral("OWNER"), QStringLiteral("DOP"),
-              QStringLiteral("COST"), QStringLiteral("KEYWORD"), QStringLiteral("COMMENT1"), QStringLiteral("COMMENT2"),
-              QStringLiteral("LOCATIONID"), QStringLiteral("COLOR"), QStringLiteral("TIMEADDED"),
-              QStringLiteral("CUSTOMID")},
+             {QStringLiteral("ID"), QStringLiteral("INVENTORYNO"), QStringLiteral("NAME"),
+              QStringLiteral("INVPOSITION"), QStringLiteral("REF"), QStringLiteral("COMPANY"), QStringLiteral("OWNER"),
+              QStringLiteral("DOP"), QStringLiteral("COST"), QStringLiteral("KEYWORD"), QStringLiteral("COMMENT1"),
+              QStringLiteral("COMMENT2"), QStringLiteral("LOCATIONID"), QStringLiteral("COLOR"),
+              QStringLiteral("TIMEADDED"), QStringLiteral("CUSTOMID")},
              size.inventory, [&](int id, int n) -> QVariantList {
                  return {id,
                          n + 1,

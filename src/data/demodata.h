@@ -2,10 +2,12 @@
 
 #include <QSqlDatabase>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // Realistic laboratory rows for the demo database and the benchmark.
-namespace DemoData {
+namespace DemoData
+{
 
 struct Size {
     int species = 0;

@@ -5,7 +5,8 @@
 
 #include <QSqlError>
 
-namespace brevanta {
+namespace brevanta
+{
 
 ParsedStatement ParsedStatement::parse(const QString &sql)
 {
@@ -53,7 +54,10 @@ ParsedStatement ParsedStatement::parse(const QString &sql)
     return out;
 }
 
-StatementQuery::StatementQuery(const QString &name, QObject *parent) : QObject(parent) { setObjectName(name); }
+StatementQuery::StatementQuery(const QString &name, QObject *parent) : QObject(parent)
+{
+    setObjectName(name);
+}
 
 StatementQuery::~StatementQuery() = default;
 
@@ -71,7 +75,10 @@ void StatementQuery::setSql(const QStringList &lines)
     m_params.clear();
 }
 
-void StatementQuery::setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
+void StatementQuery::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toUpper(), value);
+}
 
 void StatementQuery::run(QSqlQuery &q)
 {

@@ -9,15 +9,16 @@
 
 #include <memory>
 
-namespace brevanta {
+namespace brevanta
+{
 
 // A statement with named parameters (":name"), as the record code writes them.
 // Parameter names match without regard to case; a statement refuses to run
 // while one of its parameters has no value, so nothing is ever written with a
 // silently empty value.
 struct ParsedStatement {
-    QString positional;  // the text with every ":name" replaced by "?"
-    QStringList names;   // the parameter names in order of appearance, upper case
+    QString positional; // the text with every ":name" replaced by "?"
+    QStringList names;  // the parameter names in order of appearance, upper case
     static ParsedStatement parse(const QString &sql);
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/prompter.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace brevanta
+{
+
+// The prompter of the tests: answers come from a script, every text shown is
+// recorded. A question without a scripted answer is answered No, a prompt or
+// file dialog without one is cancelled; both are recorded as unanswered.
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Shown {
+        QString kind; // "message", "error", "question", "prompt", "save", "open", "url", "program"
+        QString text;
+    };
+
+    QList<Shown> shown;
+    QList<bool> answers;                       // questions, in order
+    QList<std::optional<QString>> textAnswers; // text prompts, in order
+    QList<std::optional<QString>> fileAnswers; // save and open dialogs, in order
+    QList<FileDialog> fileDialogs;             // the dialogs as asked
+    int unanswered = 0;
+
+    void message(const QString &text) override;
+    void error(const QString &text) override;
+    bool question(const QString &text) override;
+    std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
+                                      bool password) override;
+    std::optional<QString> saveFile(const FileDialog &dialog) override;
+    std::optional<QString> openFile(const FileDialog &dialog) override;
+    bool openUrl(const QString &url) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+
+    QStringList texts(const QString &kind) const;
+    QStringList messages() const { return texts(QStringLiteral("message")); }
+    QStringList errors() const { return texts(QStringLiteral("error")); }
+    QStringList questions() const { return texts(QStringLiteral("question")); }
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); }
+};
+
+} // namespace brevanta
