@@ -68,7 +68,8 @@ QString openFailure(const QString &path, const QString &engineText)
         reason = QStringLiteral("It is in use by another running Brevanta. Close the other Brevanta and start again.");
     else if (lower.contains(QStringLiteral("not a valid database")) || lower.contains(QStringLiteral("wrong file")) ||
              lower.contains(QStringLiteral("unsupported on-disk structure")) ||
-             lower.contains(QStringLiteral("file is not a")))
+             lower.contains(QStringLiteral("file is not a")) ||
+             lower.contains(QStringLiteral("file size is less than expected")))
         reason = QStringLiteral("It is not a Brevanta (Firebird) database file.");
     else if (lower.contains(QStringLiteral("permission denied")))
         reason = QStringLiteral("You have no permission to read and write it.");
