@@ -1,6 +1,9 @@
 -- The nine tables of a Brevanta database. Every table's ID is assigned by the
 -- program as the largest ID plus one; the descending indexes let the engine
--- answer those MAX queries from the index instead of reading the table.
+-- answer those MAX queries from the index instead of reading the table. The
+-- ascending indexes on the browse orders let the grids' statements walk the
+-- index instead of sorting every row (a sort of full-width UTF8 rows spills
+-- to disk on a large table).
 
 CREATE TABLE STRAINS (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -154,3 +157,12 @@ CREATE DESCENDING INDEX SPECIES_ID_DESC ON SPECIES (ID);
 CREATE DESCENDING INDEX LOCATIONS_ID_DESC ON LOCATIONS (ID);
 CREATE DESCENDING INDEX SELECTION_ID_DESC ON SELECTION (ID);
 CREATE DESCENDING INDEX USERACCOUNT_ID_DESC ON USERACCOUNT (ID);
+
+CREATE ASCENDING INDEX STRAINS_NO_ASC ON STRAINS (STRAINNO);
+CREATE ASCENDING INDEX PLASMID_NO_ASC ON PLASMID (PLASMIDNO);
+CREATE ASCENDING INDEX OLIGO_NO_ASC ON OLIGO (OLIGONO);
+CREATE ASCENDING INDEX ANTIBODY_NAME_ASC ON ANTIBODY (ABNAME);
+CREATE ASCENDING INDEX INVENTORY_NAME_ASC ON INVENTORY (NAME);
+CREATE ASCENDING INDEX LOCATIONS_TEXT_ASC ON LOCATIONS (TEXT);
+CREATE ASCENDING INDEX SELECTION_TEXT_ASC ON SELECTION (TEXT);
+CREATE ASCENDING INDEX USERACCOUNT_NAME_ASC ON USERACCOUNT (NAME);
