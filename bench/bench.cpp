@@ -1,1 +1,228 @@
-int main() { return 0; }
+// brevanta-bench: times the data module on a large laboratory database, each
+// figure beside the engine's own cost for the same rows (a plain forward-only
+// fetch that reads every column and keeps nothing).
+//
+//   brevanta-bench [--strains N] [--db PATH] [--json]
+
+#include "app/errors.h"
+#include "data/allocation.h"
+#include "data/clientdataset.h"
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/dbcreate.h"
+#include "data/demodata.h"
+#include "data/statementquery.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace brevanta;
+
+namespace
+{
+
+QTextStream out(stdout);
+
+double timeMs(const std::function<void()> &fn, int runs = 3)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// The engine's own cost: run the statement and read every column of every row.
+qint64 plainFetch(const QString &sql)
+{
+    QSqlQuery q(Connection::database());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw DbError(q.lastError().databaseText(), sql);
+    const int columns = q.record().count();
+    qint64 rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            (void)q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+double peakRssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+int countStrains(const QString &path)
+{
+    try {
+        QSqlDatabase db = Connection::openExtra(QStringLiteral("bench-peek"), path);
+        int n = -1;
+        {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM STRAINS")) && q.next())
+                n = q.value(0).toInt();
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-peek"));
+        return n;
+    } catch (const AppError &) {
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-peek"));
+        return -1;
+    }
+}
+
+void line(const QString &what, double ms, double engineMs)
+{
+    out << QStringLiteral("%1 %2 ms   engine %3 ms   ratio %4")
+               .arg(what, -28)
+               .arg(ms, 9, 'f', 1)
+               .arg(engineMs, 9, 'f', 1)
+               .arg(engineMs > 0 ? ms / engineMs : 0.0, 5, 'f', 2)
+        << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int strains = 100000;
+    QString path;
+    bool json = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--json"))
+            json = true;
+        else if (args[i] == QStringLiteral("--strains") && i + 1 < args.size())
+            strains = args[++i].toInt();
+        else if (args[i] == QStringLiteral("--db") && i + 1 < args.size())
+            path = args[++i];
+        else {
+            QTextStream(stderr) << "usage: brevanta-bench [--strains N] [--db PATH] [--json]\n";
+            return 2;
+        }
+    }
+    if (path.isEmpty())
+        path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-%1.fdb").arg(strains);
+
+    try {
+        if (!QFileInfo::exists(path) || countStrains(path) != strains) {
+            QFile::remove(path);
+            out << "creating " << path << " with " << strains << " strains ..." << Qt::endl;
+            QElapsedTimer t;
+            t.start();
+            createDatabase(path, false);
+            QSqlDatabase db = Connection::openExtra(QStringLiteral("bench-fill"), path);
+            DemoData::fill(db, DemoData::Size::bench(strains));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
+            out << "created in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
+        }
+
+        TDMod dmod;
+        dmod.openDatabase(path);
+
+        // Every read path in load order, for the engine's figure.
+        QStringList statements;
+        for (Kind k : {Kind::User, Kind::Strain, Kind::Oligo, Kind::Antibody, Kind::Plasmid, Kind::Species,
+                       Kind::Location, Kind::Antibiotic, Kind::Inventory})
+            statements << dmod.query(k)->text();
+        for (Kind k : {Kind::Strain, Kind::Oligo, Kind::Plasmid, Kind::Antibody, Kind::Inventory})
+            statements << dmod.customQuery(k)->text();
+        statements << dmod.query(Kind::User)->text();
+
+        const double loadEngine = timeMs([&] {
+            for (const QString &s : statements)
+                plainFetch(s);
+        });
+        const double load = timeMs([&] { dmod.LoadData(); });
+        const double rss = peakRssMb();
+
+        const QString strainSql = dmod.query(Kind::Strain)->text();
+        const double reloadEngine = timeMs([&] { plainFetch(strainSql); });
+        const double reload = timeMs([&] { dmod.reload(Kind::Strain); });
+        ClientDataset *s = dmod.dataset(Kind::Strain);
+        const QVariant lastNo = s->value(s->recordCount() - 1, QStringLiteral("STRAINNO"));
+        const double relocate =
+            timeMs([&] { dmod.reloadAndRelocate(Kind::Strain, QStringLiteral("STRAINNO"), lastNo); });
+        const double allocId =
+            timeMs([&] { Allocation::GetNextFreeID(*dmod.UtilQuery(), QStringLiteral("STRAINS")); }, 5);
+        const double allocNo = timeMs([&] { Allocation::GetNextSpeciesFreeSTRAINNO(*dmod.UtilQuery(), 7); }, 5);
+
+        qint64 held = 0, text = 0;
+        for (int i = 0; i < kKindCount; ++i) {
+            held += dmod.dataset(static_cast<Kind>(i))->bytesHeld();
+            text += dmod.dataset(static_cast<Kind>(i))->textBytes();
+        }
+        for (int i = 0; i < kMainKindCount; ++i) {
+            held += dmod.customDataset(static_cast<Kind>(i))->bytesHeld();
+            text += dmod.customDataset(static_cast<Kind>(i))->textBytes();
+        }
+        const double textMb = static_cast<double>(text) / (1024.0 * 1024.0);
+        const double heldMb = static_cast<double>(held) / (1024.0 * 1024.0);
+
+        out << "database " << path << ": " << s->recordCount() << " strains" << Qt::endl;
+        line(QStringLiteral("LoadData (all datasets)"), load, loadEngine);
+        line(QStringLiteral("reload strains"), reload, reloadEngine);
+        line(QStringLiteral("reload and relocate strains"), relocate, reloadEngine);
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("peak resident memory %1 MB; rows hold %2 MB for %3 MB of text (ratio %4)")
+                   .arg(rss, 0, 'f', 1)
+                   .arg(heldMb, 0, 'f', 1)
+                   .arg(textMb, 0, 'f', 1)
+                   .arg(heldMb / textMb, 0, 'f', 2)
+            << Qt::endl;
+
+        if (json) {
+            QJsonObject o;
+            auto r = [](double v) { return std::round(v * 100.0) / 100.0; };
+            o[QStringLiteral("strains")] = s->recordCount();
+            o[QStringLiteral("load_all_ms")] = r(load);
+            o[QStringLiteral("load_all_engine_ms")] = r(loadEngine);
+            o[QStringLiteral("load_all_ratio")] = r(load / loadEngine);
+            o[QStringLiteral("reload_strains_ms")] = r(reload);
+            o[QStringLiteral("reload_strains_engine_ms")] = r(reloadEngine);
+            o[QStringLiteral("reload_strains_ratio")] = r(reload / reloadEngine);
+            o[QStringLiteral("reload_relocate_strains_ms")] = r(relocate);
+            o[QStringLiteral("alloc_id_ms")] = r(allocId);
+            o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
+            o[QStringLiteral("peak_rss_mb")] = r(rss);
+            o[QStringLiteral("text_mb")] = r(textMb);
+            o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);
+            out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
+        }
+    } catch (const AppError &e) {
+        QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -41,10 +41,14 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("which");
-        QTest::newRow("plasmid") << "PLASMID" << "PLASMIDNO" << 0;
-        QTest::newRow("oligo") << "OLIGO" << "OLIGONO" << 1;
-        QTest::newRow("antibody") << "ANTIBODY" << "ABNUMBER" << 2;
-        QTest::newRow("inventory") << "INVENTORY" << "INVENTORYNO" << 3;
+        QTest::newRow("plasmid") << "PLASMID"
+                                 << "PLASMIDNO" << 0;
+        QTest::newRow("oligo") << "OLIGO"
+                               << "OLIGONO" << 1;
+        QTest::newRow("antibody") << "ANTIBODY"
+                                  << "ABNUMBER" << 2;
+        QTest::newRow("inventory") << "INVENTORY"
+                                   << "INVENTORYNO" << 3;
     }
     void recordNumbers()
     {
@@ -85,7 +89,8 @@ private slots:
         StatementQuery &util = *d.UtilQuery();
         int id = 0;
         for (int no : {1, 2, 7})
-            w.exec(QStringLiteral("INSERT INTO STRAINS (ID, SPECIESID, STRAINNO) VALUES (%1, 3, %2)").arg(++id).arg(no));
+            w.exec(
+                QStringLiteral("INSERT INTO STRAINS (ID, SPECIESID, STRAINNO) VALUES (%1, 3, %2)").arg(++id).arg(no));
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, SPECIESID, STRAINNO) VALUES (%1, 4, 100)").arg(++id));
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, SPECIESID, STRAINNO) VALUES (%1, 0, 4)").arg(++id));
         QCOMPARE(Allocation::GetNextSpeciesFreeSTRAINNO(util, 3), 8);

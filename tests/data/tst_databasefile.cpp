@@ -1,8 +1,8 @@
 #include "app/errors.h"
 #include "app/settingsfile.h"
 #include "data/clientdataset.h"
-#include "data/dbcreate.h"
 #include "data/connection.h"
+#include "data/dbcreate.h"
 #include "data/statementquery.h"
 #include "testworld.h"
 
@@ -42,9 +42,12 @@ private slots:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("file"); // "<cancel>" for a cancelled dialog
         QTest::addColumn<QString>("message");
-        QTest::newRow("No") << false << "" << "";
-        QTest::newRow("cancelled") << true << "<cancel>" << "Save file was cancelled";
-        QTest::newRow("empty name") << true << "" << "Invalid filename.";
+        QTest::newRow("No") << false << ""
+                            << "";
+        QTest::newRow("cancelled") << true << "<cancel>"
+                                   << "Save file was cancelled";
+        QTest::newRow("empty name") << true << ""
+                                    << "Invalid filename.";
     }
     void copyDialogAnswers()
     {
@@ -168,10 +171,14 @@ private slots:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("words");
-        QTest::newRow("not a database") << "foreign" << "not a Brevanta (Firebird) database";
-        QTest::newRow("empty file") << "empty" << "not a Brevanta (Firebird) database";
-        QTest::newRow("no permission") << "unreadable" << "no permission";
-        QTest::newRow("held by another program") << "locked" << "in use by another running Brevanta";
+        QTest::newRow("not a database") << "foreign"
+                                        << "not a Brevanta (Firebird) database";
+        QTest::newRow("empty file") << "empty"
+                                    << "not a Brevanta (Firebird) database";
+        QTest::newRow("no permission") << "unreadable"
+                                       << "no permission";
+        QTest::newRow("held by another program") << "locked"
+                                                 << "in use by another running Brevanta";
     }
     void unusableDatabaseAtStart()
     {
@@ -190,8 +197,8 @@ private slots:
             QFile::setPermissions(w.dbPath(), QFile::WriteOwner);
         } else {
             // Another process holds the file open through its own engine.
-            holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"),
-                                                     QStringLiteral("sysdba"), w.dbPath()});
+            holder.start(QStringLiteral("isql-fb"),
+                         {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("sysdba"), w.dbPath()});
             QVERIFY(holder.waitForStarted());
             holder.write("SELECT COUNT(*) FROM USERACCOUNT;\n");
             QVERIFY(holder.waitForReadyRead(10000));

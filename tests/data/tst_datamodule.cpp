@@ -76,18 +76,42 @@ private slots:
         QTest::addColumn<QString>("dataset");
         QTest::addColumn<QString>("present");
         QTest::addColumn<QString>("absent");
-        QTest::newRow("strain") << "StrainDataset" << "CUSTOMSTRAIN locationname speciesname ALLSELMAR" << "";
-        QTest::newRow("custom strain") << "CustomStrainDataset" << "CUSTOMSTRAIN locationname speciesname" << "";
-        QTest::newRow("plasmid") << "PlasmidDataset" << "PLASMIDNUMBER locationname" << "CUSTOMPLASMID";
-        QTest::newRow("custom plasmid") << "CustomPlasmidDataset" << "CUSTOMPLASMID" << "locationname";
-        QTest::newRow("oligo") << "OligoDataset" << "locationname" << "CUSTOMOLIGO";
-        QTest::newRow("custom oligo") << "CustomOligoDataset" << "CUSTOMOLIGO locationname" << "";
-        QTest::newRow("antibody") << "AntibodyDataset" << "locationname" << "CUSTOMANTIBODY";
-        QTest::newRow("custom antibody") << "CustomAntibodyDataset" << "CUSTOMANTIBODY locationname" << "";
-        QTest::newRow("inventory") << "InventoryDataset" << "CUSTOMID LocationName" << "";
-        QTest::newRow("custom inventory") << "CustomInventoryDataset" << "CUSTOMID LocationName" << "";
-        QTest::newRow("user") << "UserDataset" << "NAME RIGHTS PWD sRights" << "";
-        QTest::newRow("species") << "SpeciesDataset" << "NAME COLOR" << "locationname";
+        QTest::newRow("strain") << "StrainDataset"
+                                << "CUSTOMSTRAIN locationname speciesname ALLSELMAR"
+                                << "";
+        QTest::newRow("custom strain") << "CustomStrainDataset"
+                                       << "CUSTOMSTRAIN locationname speciesname"
+                                       << "";
+        QTest::newRow("plasmid") << "PlasmidDataset"
+                                 << "PLASMIDNUMBER locationname"
+                                 << "CUSTOMPLASMID";
+        QTest::newRow("custom plasmid") << "CustomPlasmidDataset"
+                                        << "CUSTOMPLASMID"
+                                        << "locationname";
+        QTest::newRow("oligo") << "OligoDataset"
+                               << "locationname"
+                               << "CUSTOMOLIGO";
+        QTest::newRow("custom oligo") << "CustomOligoDataset"
+                                      << "CUSTOMOLIGO locationname"
+                                      << "";
+        QTest::newRow("antibody") << "AntibodyDataset"
+                                  << "locationname"
+                                  << "CUSTOMANTIBODY";
+        QTest::newRow("custom antibody") << "CustomAntibodyDataset"
+                                         << "CUSTOMANTIBODY locationname"
+                                         << "";
+        QTest::newRow("inventory") << "InventoryDataset"
+                                   << "CUSTOMID LocationName"
+                                   << "";
+        QTest::newRow("custom inventory") << "CustomInventoryDataset"
+                                          << "CUSTOMID LocationName"
+                                          << "";
+        QTest::newRow("user") << "UserDataset"
+                              << "NAME RIGHTS PWD sRights"
+                              << "";
+        QTest::newRow("species") << "SpeciesDataset"
+                                 << "NAME COLOR"
+                                 << "locationname";
     }
     void fields()
     {
@@ -123,8 +147,10 @@ private slots:
         const QString longPlace = QStringLiteral("Freezer A, -80 °C, rack 12, box 7, left side, top shelf, room 2");
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (3, '%1')").arg(longSpecies));
         w.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (2, '%1')").arg(longPlace));
-        w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, LOCATION) VALUES (1, 'a', 3, 1, 2)"));
-        w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, LOCATION) VALUES (2, 'b', 9, 2, 77)"));
+        w.exec(
+            QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, LOCATION) VALUES (1, 'a', 3, 1, 2)"));
+        w.exec(
+            QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, LOCATION) VALUES (2, 'b', 9, 2, 77)"));
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO) VALUES (3, 'c', 3)"));
         w.exec(QStringLiteral("INSERT INTO ANTIBODY (ID, ABNAME, LOCATIONID) VALUES (1, 'x', 2)"));
         w.exec(QStringLiteral("INSERT INTO INVENTORY (ID, NAME, LOCATIONID) VALUES (1, 'y', 2)"));

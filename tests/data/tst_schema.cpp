@@ -24,7 +24,7 @@ class TestSchema : public QObject
         while (q.next()) {
             const int type = q.value(1).toInt();
             out << q.value(0).toString() + QLatin1Char(':') +
-                       (type == 8 ? QStringLiteral("INTEGER")
+                       (type == 8    ? QStringLiteral("INTEGER")
                         : type == 37 ? QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt())
                                      : QStringLiteral("type %1").arg(type));
         }
@@ -105,8 +105,8 @@ private slots:
                                          "USERACCOUNT"))
                      .toString(),
                  QStringLiteral("admin/0/"));
-        for (const char *t : {"STRAINS", "PLASMID", "OLIGO", "ANTIBODY", "INVENTORY", "SPECIES", "LOCATIONS",
-                              "SELECTION"})
+        for (const char *t :
+             {"STRAINS", "PLASMID", "OLIGO", "ANTIBODY", "INVENTORY", "SPECIES", "LOCATIONS", "SELECTION"})
             QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toInt(), 0);
     }
 
