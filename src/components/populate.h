@@ -1,0 +1,18 @@
+#pragma once
+
+namespace brevanta
+{
+
+class TCodedComboBox;
+class TDMod;
+
+// Fill a keyed combo box from a reference list: a first item with key 0
+// ("All species", "Select location", "Select plasmid"), then one item per row
+// of the kind's browse query in its present order (the plasmid query keeps
+// the plasmid page's search), each with its ID as key; the first item is
+// selected. Throws DbError.
+void PopulateSpeciesCB(TDMod &dmod, TCodedComboBox *cb);
+void PopulateLocationsCB(TDMod &dmod, TCodedComboBox *cb);
+void PopulatePlasmidsCB(TDMod &dmod, TCodedComboBox *cb);
+
+} // namespace brevanta
