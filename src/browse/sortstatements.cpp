@@ -1,0 +1,66 @@
+#include "browse/sortstatements.h"
+
+#include "browse/browsekinds.h"
+#include "browse/sqlunit.h"
+
+namespace brevanta
+{
+namespace SqlUnit
+{
+
+QString sortColumnOfField(Kind kind, const QString &field)
+{
+    const BrowseKind &b = browseKind(kind);
+    if (field.compare(QLatin1String("speciesname"), Qt::CaseInsensitive) == 0 && b.speciesFilter)
+        return QStringLiteral("SPECIESID");
+    if (field.compare(QLatin1String("locationname"), Qt::CaseInsensitive) == 0)
+        return QLatin1String(b.locationColumn);
+    return field;
+}
+
+QStringList TitleClickSort(Kind kind, const QString &field, const SearchState &state)
+{
+    const BrowseKind &b = browseKind(kind);
+    const QString order = sortColumnOfField(kind, field);
+    if (!state.text.isEmpty() && state.columnItem == 0)
+        return SortAllColumnsSearch(state.speciesKey, b.searchKind, state.text, order);
+
+    QStringList lines{b.first()};
+    const bool hasText = !state.text.isEmpty();
+    if (hasText)
+        lines << oneColumnConditionLine(kind, state.columnTitle, state.text);
+    if (b.speciesFilter && state.speciesKey != 0)
+        lines << speciesLine(state.speciesKey, hasText);
+    lines << orderLine(order);
+    return lines;
+}
+
+QStringList CustomTitleClickSort(Kind kind, const QString &field, const SearchState &state)
+{
+    const BrowseKind &b = browseKind(kind);
+    const QString order = sortColumnOfField(kind, field);
+    if (!state.text.isEmpty() && state.columnItem == 0)
+        return SortCustomAllColumnsSearch(b.customPage, state.text, order);
+
+    QStringList lines{b.first()};
+    const bool hasText = !state.text.isEmpty();
+    if (hasText)
+        lines << oneColumnConditionLine(kind, state.columnTitle, state.text);
+    lines << flagLine(kind, hasText);
+    lines << orderLine(order);
+    return lines;
+}
+
+void TitleClickSort(TDMod &dmod, Kind kind, const QString &field, const SearchState &state)
+{
+    runMain(dmod, kind, TitleClickSort(kind, field, state), RowAfter::First);
+}
+
+void CustomTitleClickSort(TDMod &dmod, Kind kind, const QString &field, const SearchState &state)
+{
+    runCustom(dmod, kind, CustomTitleClickSort(kind, field, state),
+              browseKind(kind).customSortReopens ? RowAfter::First : RowAfter::Keep);
+}
+
+} // namespace SqlUnit
+} // namespace brevanta

@@ -1,0 +1,263 @@
+#include "browse/sqlunit.h"
+
+#include "browse/browsekinds.h"
+#include "data/clientdataset.h"
+#include "data/statementquery.h"
+
+#include <functional>
+#include <string>
+
+namespace brevanta
+{
+namespace SqlUnit
+{
+
+namespace
+{
+
+QString s(const char *text)
+{
+    return QLatin1String(text);
+}
+
+// The first line, the condition lines, the species line of strains, the order line.
+QStringList mainStatement(const BrowseKind &b, int speciesKey, const QStringList &condition, const QStringList &order)
+{
+    QStringList lines{b.first()};
+    lines << condition;
+    if (b.speciesFilter && speciesKey != 0)
+        lines << speciesLine(speciesKey, !condition.isEmpty());
+    lines << order;
+    return lines;
+}
+
+// The first line, the condition lines, the custom-list flag line, the order line.
+QStringList customStatement(const BrowseKind &b, const QStringList &condition, const QString &order)
+{
+    QStringList lines{b.first()};
+    lines << condition;
+    lines << flagLine(b.kind, !condition.isEmpty());
+    lines << order;
+    return lines;
+}
+
+const BrowseKind *mainKind(int searchKind)
+{
+    const std::optional<Kind> kind = kindOfSearchKind(searchKind);
+    return kind ? &browseKind(*kind) : nullptr;
+}
+
+const BrowseKind *customKind(int pagePosition)
+{
+    const std::optional<Kind> kind = kindOfCustomPage(pagePosition);
+    return kind ? &browseKind(*kind) : nullptr;
+}
+
+void run(BrowseQuery *query, ClientDataset *dataset, const std::function<void()> &reread, const QStringList &lines,
+         RowAfter after)
+{
+    if (lines.isEmpty())
+        return;
+    const QStringList previous = query->sql();
+    query->setSql(lines);
+    try {
+        reread();
+    } catch (...) {
+        // A rejected statement must not stay behind: every later reload of
+        // the kind would fail with it.
+        query->setSql(previous);
+        throw;
+    }
+    if (after == RowAfter::First && dataset->recordCount() > 0)
+        dataset->first();
+}
+
+} // namespace
+
+QString searchLiteral(const QString &text)
+{
+    // Character by character, as the engine's UPPER() does: QString::toUpper
+    // would widen some characters ("ß" to "SS") that the engine keeps.
+    std::u32string upper;
+    for (char32_t c : text.toUcs4())
+        upper.push_back(QChar::toUpper(c));
+    QString literal = QString::fromUcs4(upper.data(), static_cast<qsizetype>(upper.size()));
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return literal;
+}
+
+QString columnOfTitle(Kind kind, const QString &title)
+{
+    const SearchTitle *t = browseKind(kind).title(title);
+    return t ? s(t->column) : QString();
+}
+
+QString columnCondition(Kind kind, const QString &title, const QString &text)
+{
+    const QString like = QString(QStringLiteral(" LIKE '%") + searchLiteral(text) + QStringLiteral("%'"));
+    const SearchTitle *t = browseKind(kind).title(title);
+    if (!t)
+        return QString(QStringLiteral("UPPER()") + like);
+    switch (t->lookup) {
+    case SearchLookup::Location:
+        return QString(s(t->column) + QStringLiteral(" IN (SELECT ID FROM LOCATIONS WHERE UPPER(TEXT)") + like +
+                       QLatin1Char(')'));
+    case SearchLookup::Species:
+        return QString(s(t->column) + QStringLiteral(" IN (SELECT ID FROM SPECIES WHERE UPPER(NAME)") + like +
+                       QLatin1Char(')'));
+    case SearchLookup::None:
+        break;
+    }
+    return QString(QStringLiteral("UPPER(") + s(t->column) + QLatin1Char(')') + like);
+}
+
+QStringList allColumnsConditionLines(const std::vector<const char *> &columns, const QString &text)
+{
+    const QString t = searchLiteral(text);
+    QStringList lines;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const bool first = i == 0;
+        const bool last = i + 1 == columns.size();
+        lines << QString((first ? QStringLiteral("WHERE (UPPER(") : QStringLiteral("or UPPER(")) + s(columns[i]) +
+                         QStringLiteral(") LIKE '%") + t + (last ? QStringLiteral("%')") : QStringLiteral("%'")));
+    }
+    return lines;
+}
+
+QString oneColumnConditionLine(Kind kind, const QString &title, const QString &text)
+{
+    return QString(QStringLiteral("WHERE ") + columnCondition(kind, title, text));
+}
+
+QString speciesLine(int speciesKey, bool afterCondition)
+{
+    return QString((afterCondition ? QStringLiteral("AND SPECIESID = '") : QStringLiteral("WHERE SPECIESID = '")) +
+                   QString::number(speciesKey) + QLatin1Char('\''));
+}
+
+QString flagLine(Kind kind, bool afterCondition)
+{
+    return QString((afterCondition ? QStringLiteral("AND ") : QStringLiteral("WHERE ")) +
+                   s(browseKind(kind).flagColumn) + QStringLiteral(" = '1'"));
+}
+
+QString orderLine(const QString &column)
+{
+    return QString(QStringLiteral("ORDER BY ") + column);
+}
+
+QStringList SearchAllColumns(int speciesKey, int searchKind, const QString &text)
+{
+    const BrowseKind *b = mainKind(searchKind);
+    if (!b)
+        return {};
+    const bool hasText = !text.isEmpty();
+    const QStringList condition = hasText ? allColumnsConditionLines(b->allColumns, text) : QStringList();
+    // Strains of one species without a text come in the engine's order.
+    const bool ordered = hasText || !(b->speciesFilter && speciesKey != 0);
+    return mainStatement(*b, speciesKey, condition, ordered ? QStringList{s(b->searchOrder)} : QStringList());
+}
+
+QStringList SearchOneColumn(int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
+{
+    const BrowseKind *b = mainKind(searchKind);
+    if (!b)
+        return {};
+    const bool hasText = !text.isEmpty();
+    const QStringList condition =
+        hasText ? QStringList{oneColumnConditionLine(b->kind, columnTitle, text)} : QStringList();
+    const bool ordered = hasText || (b->speciesFilter ? speciesKey == 0 : b->emptyOneColumnOrdered);
+    return mainStatement(*b, speciesKey, condition,
+                         ordered ? QStringList{orderLine(columnOfTitle(b->kind, columnTitle))} : QStringList());
+}
+
+QStringList SortAllColumnsSearch(int speciesKey, int searchKind, const QString &text, const QString &orderColumn)
+{
+    const BrowseKind *b = mainKind(searchKind);
+    if (!b)
+        return {};
+    const QStringList condition = text.isEmpty() ? QStringList() : allColumnsConditionLines(b->allColumns, text);
+    return mainStatement(*b, speciesKey, condition, {orderLine(orderColumn)});
+}
+
+QStringList SearchCustomAllColumns(int pagePosition, const QString &text)
+{
+    const BrowseKind *b = customKind(pagePosition);
+    if (!b)
+        return {};
+    const QStringList condition = text.isEmpty() ? QStringList() : allColumnsConditionLines(b->customAllColumns, text);
+    return customStatement(*b, condition, s(b->customOrder));
+}
+
+QStringList SearchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text)
+{
+    const BrowseKind *b = customKind(pagePosition);
+    if (!b)
+        return {};
+    const QStringList condition =
+        text.isEmpty() ? QStringList() : QStringList{oneColumnConditionLine(b->kind, columnTitle, text)};
+    return customStatement(*b, condition, orderLine(columnOfTitle(b->kind, columnTitle)));
+}
+
+QStringList SortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn)
+{
+    const BrowseKind *b = customKind(pagePosition);
+    if (!b)
+        return {};
+    const QStringList condition =
+        text.isEmpty() ? QStringList() : allColumnsConditionLines(b->customSortAllColumns, text);
+    return customStatement(*b, condition, orderLine(orderColumn));
+}
+
+void runMain(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after)
+{
+    run(
+        dmod.query(kind), dmod.dataset(kind), [&] { dmod.reload(kind); }, lines, after);
+}
+
+void runCustom(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after)
+{
+    run(
+        dmod.customQuery(kind), dmod.customDataset(kind), [&] { dmod.reloadCustom(kind); }, lines, after);
+}
+
+void SearchAllColumns(TDMod &dmod, int speciesKey, int searchKind, const QString &text)
+{
+    if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
+        runMain(dmod, *kind, SearchAllColumns(speciesKey, searchKind, text));
+}
+
+void SearchCustomAllColumns(TDMod &dmod, int pagePosition, const QString &text)
+{
+    if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
+        runCustom(dmod, *kind, SearchCustomAllColumns(pagePosition, text));
+}
+
+void SearchOneColumn(TDMod &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
+{
+    if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
+        runMain(dmod, *kind, SearchOneColumn(speciesKey, searchKind, columnTitle, text));
+}
+
+void SearchCustomOneColumn(TDMod &dmod, int pagePosition, const QString &columnTitle, const QString &text)
+{
+    if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
+        runCustom(dmod, *kind, SearchCustomOneColumn(pagePosition, columnTitle, text));
+}
+
+void SortAllColumnsSearch(TDMod &dmod, int speciesKey, int searchKind, const QString &text, const QString &orderColumn)
+{
+    if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
+        runMain(dmod, *kind, SortAllColumnsSearch(speciesKey, searchKind, text, orderColumn), RowAfter::First);
+}
+
+void SortCustomAllColumnsSearch(TDMod &dmod, int pagePosition, const QString &text, const QString &orderColumn)
+{
+    if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition)) {
+        const RowAfter after = browseKind(*kind).customSortReopens ? RowAfter::First : RowAfter::Keep;
+        runCustom(dmod, *kind, SortCustomAllColumnsSearch(pagePosition, text, orderColumn), after);
+    }
+}
+
+} // namespace SqlUnit
+} // namespace brevanta

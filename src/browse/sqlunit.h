@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/datamodule.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace brevanta
+{
+
+// The statements of the search bar. Each builder takes the search state and
+// returns the lines of the browse statement, touching neither the database
+// nor a widget; the overloads that take the data module put the lines into
+// the kind's browse query and re-read its client dataset.
+//
+// Search kinds: 0 strains, 1 oligos, 2 plasmids, 3 antibodies, 4 inventories.
+// Custom pages: 5 strains, 6 oligos, 7 plasmids, 8 antibodies, 9 inventory.
+// A search kind or page position outside these gives no lines (nothing runs).
+namespace SqlUnit
+{
+
+// ------------------------------------------------------------------ pieces
+
+// The search text as it stands inside '%...%': upper case the way the
+// engine's UPPER() maps each character (so both sides compare alike), single
+// quotes doubled so that a quote is searched for literally.
+QString searchLiteral(const QString &text);
+
+// The test of one search column: "UPPER(COLUMN) LIKE '%T%'", or for a
+// looked-up name "LOCATION IN (SELECT ID FROM LOCATIONS WHERE UPPER(TEXT)
+// LIKE '%T%')" and its species like. A title the kind does not know tests an
+// empty column name, which the database rejects.
+QString columnCondition(Kind kind, const QString &title, const QString &text);
+// The column a search column title orders by: the table column, the key
+// column of a looked-up name, or "" when the kind has no such title.
+QString columnOfTitle(Kind kind, const QString &title);
+
+// "WHERE (UPPER(A) LIKE '%T%'", "or UPPER(B) LIKE '%T%'", ..., "or UPPER(Z) LIKE '%T%')".
+QStringList allColumnsConditionLines(const std::vector<const char *> &columns, const QString &text);
+// "WHERE " + columnCondition(...).
+QString oneColumnConditionLine(Kind kind, const QString &title, const QString &text);
+// "AND SPECIESID = 'k'" after a condition, "WHERE SPECIESID = 'k'" without one.
+QString speciesLine(int speciesKey, bool afterCondition);
+// "AND CUSTOMSTRAIN = '1'" after a condition, "WHERE CUSTOMSTRAIN = '1'" without one.
+QString flagLine(Kind kind, bool afterCondition);
+// "ORDER BY " + column.
+QString orderLine(const QString &column);
+
+// ---------------------------------------------------------------- builders
+
+QStringList SearchAllColumns(int speciesKey, int searchKind, const QString &text);
+QStringList SearchCustomAllColumns(int pagePosition, const QString &text);
+QStringList SearchOneColumn(int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
+QStringList SearchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text);
+// What the all-columns searches build for the text, ordered by orderColumn.
+// An empty text gives the kind's unfiltered rows (strains: of the species),
+// ordered by orderColumn.
+QStringList SortAllColumnsSearch(int speciesKey, int searchKind, const QString &text, const QString &orderColumn);
+QStringList SortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn);
+
+// ---------------------------------------------------------------- run step
+
+enum class RowAfter {
+    Keep, // the current row stays at its position (as far as the rows reach)
+    First // the first row becomes current
+};
+
+// Puts lines into the kind's browse query and re-reads the kind's client
+// dataset. Empty lines do nothing. When the database rejects the statement,
+// the query gets its previous statement back (so later reloads still work),
+// the dataset keeps its rows, and the DbError goes on to the caller.
+void runMain(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
+// The same with the kind's custom list query and custom client dataset.
+void runCustom(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
+
+// The search bar's procedures: build and run. They throw DbError.
+void SearchAllColumns(TDMod &dmod, int speciesKey, int searchKind, const QString &text);
+void SearchCustomAllColumns(TDMod &dmod, int pagePosition, const QString &text);
+void SearchOneColumn(TDMod &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
+void SearchCustomOneColumn(TDMod &dmod, int pagePosition, const QString &columnTitle, const QString &text);
+void SortAllColumnsSearch(TDMod &dmod, int speciesKey, int searchKind, const QString &text, const QString &orderColumn);
+void SortCustomAllColumnsSearch(TDMod &dmod, int pagePosition, const QString &text, const QString &orderColumn);
+
+} // namespace SqlUnit
+} // namespace brevanta
