@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLabel>
+
+namespace brevanta
+{
+
+// A label that acts on a click (the link labels of the main window).
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+} // namespace brevanta

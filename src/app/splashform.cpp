@@ -1,0 +1,49 @@
+#include "app/splashform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace brevanta
+{
+
+TSplashForm::TSplashForm(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("SplashForm"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(414, 153);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setCursor(Qt::WaitCursor);
+
+    auto *picture = new QLabel(QStringLiteral("Brevanta"), this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setStyleSheet(QStringLiteral("color:white;font-size:28px;font-weight:bold"));
+    m_status = new QLabel(QStringLiteral("Loading.."), this);
+    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setStyleSheet(QStringLiteral("color:white"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(picture, 1);
+    layout->addWidget(m_status);
+
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TSplashForm::~TSplashForm() = default;
+
+void TSplashForm::showNow()
+{
+    show();
+    raise();
+    repaint();
+}
+
+} // namespace brevanta

@@ -1,0 +1,252 @@
+#include "app/tfm.h"
+
+#include "app/clicklabel.h"
+#include "app/errors.h"
+#include "app/prompter.h"
+#include "app/settingsfile.h"
+#include "app/splashform.h"
+#include "app/tfm_tables.h"
+#include "data/clientdataset.h"
+#include "data/datamodule.h"
+#include "users/loginform.h"
+#include "users/session.h"
+#include "users/useraccounts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace brevanta
+{
+
+TFm::TFm(TDMod &dmod, QWidget *parent)
+    : QMainWindow(parent), m_dmod(dmod), m_accounts(std::make_unique<UserAccounts>(dmod, this))
+{
+    setObjectName(QStringLiteral("Fm"));
+    setWindowTitle(QStringLiteral("Brevanta Laboratory Manager"));
+    buildWindow();
+    resize(1300, 667);
+    connect(&m_dmod, &TDMod::speciesRefreshed, this, [this] {
+        try {
+            PopulateSpeciesCB(m_speciesCB);
+        } catch (const AppError &e) {
+            prompter().error(e.message());
+        }
+    });
+}
+
+TFm::~TFm()
+{
+    FormDestroy();
+}
+
+void TFm::Start()
+{
+    show();
+    FormShow();
+}
+
+void TFm::FormShow()
+{
+    if (m_formShown)
+        return;
+    m_formShown = true;
+
+    m_buildNumber = 3;
+    if (ReadBoolFromIni(QStringLiteral("Updates"), QStringLiteral("startup")))
+        CheckForUpdates(false);
+    auto splash = std::make_unique<TSplashForm>();
+    splash->showNow();
+    hidePageTabs();
+    showPage(QStringLiteral("Strainpage"));
+    for (const tfm::ImportWizardSpec &wizard : tfm::kImportWizards)
+        resetImportWizard(wizard.kind);
+    setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
+    try {
+        m_dmod.LoadData();
+        LoadIniFile();
+        restoreColumnOrderAndVisibility();
+        PopulateSpeciesCB(m_speciesCB);
+        restoreColumnWidths();
+        m_searchCombobox->setCurrentIndex(0);
+        setSpeciesKey(ReadIntIni(QStringLiteral("Species"), QStringLiteral("id"), 0));
+        m_speciesRestored = true;
+        startupSpeciesFilter();
+        clearImportSelectionLabels();
+        FillSearchColumns(0);
+        GetCustomRecordCount();
+    } catch (const AppError &e) {
+        // The rest of the sequence does not run; the splash window goes.
+        splash.reset();
+        prompter().error(QStringLiteral("Brevanta could not load the database \"%1\".\n\n%2")
+                             .arg(QDir::toNativeSeparators(m_dmod.databasePath()), e.message()));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Brevanta Manager"));
+    if (!session().rightsDefined()) {
+        splash.reset();
+        prompter().message(QStringLiteral("User rights not defined."));
+        return;
+    }
+    AdjustToOSVersion();
+    splash.reset();
+    if (ReadBoolFromIni(QStringLiteral("Welcome"), QStringLiteral("tutorial")))
+        showWelcomeForm();
+}
+
+void TFm::FormDestroy()
+{
+    if (!m_formShown)
+        return; // never started (log-in cancelled): nothing of this run to keep
+    m_formShown = false;
+    try {
+        SaveIniFile();
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+void TFm::LoadIniFile()
+{
+    resize(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
+           ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFm::SaveIniFile()
+{
+    WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), width());
+    WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), height());
+    if (m_speciesRestored)
+        WriteIntToIni(QStringLiteral("Species"), QStringLiteral("id"), speciesKey());
+    saveColumnLayout();
+    WriteBoolToIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp"), !m_dragColumnLabel->isHidden());
+}
+
+void TFm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
+
+QString TFm::loggedInUser() const
+{
+    return session().loggedInUser();
+}
+void TFm::SetLoggedInUser(const QString &name)
+{
+    session().SetLoggedInUser(name);
+}
+int TFm::GetUserRights() const
+{
+    return session().GetUserRights();
+}
+void TFm::SetUserRights(int rights)
+{
+    session().SetUserRights(rights);
+}
+bool TFm::CanWrite() const
+{
+    return session().CanWrite();
+}
+bool TFm::CanDelete() const
+{
+    return session().CanDelete();
+}
+bool TFm::IsAdmin() const
+{
+    return session().IsAdmin(m_dmod);
+}
+int TFm::GetAdminAccounts()
+{
+    return brevanta::GetAdminAccounts(m_dmod);
+}
+
+void TFm::PopulateUserCB(QComboBox *cb)
+{
+    brevanta::PopulateUserCB(cb, m_dmod);
+}
+
+void TFm::PopulateSpeciesCB(QComboBox *cb)
+{
+    QList<QPair<QString, int>> items{{QStringLiteral("All species"), 0}};
+    m_dmod.query(Kind::Species)->forEachRow([&items](const QSqlQuery &q) {
+        items.append({q.value(QStringLiteral("NAME")).toString(), q.value(QStringLiteral("ID")).toInt()});
+    });
+    const QSignalBlocker block(cb);
+    cb->clear();
+    for (const auto &item : items)
+        cb->addItem(item.first, item.second);
+    cb->setCurrentIndex(0);
+}
+
+int TFm::speciesKey() const
+{
+    return m_speciesCB->currentIndex() < 0 ? -1 : m_speciesCB->currentData().toInt();
+}
+
+void TFm::setSpeciesKey(int key)
+{
+    const QSignalBlocker block(m_speciesCB);
+    m_speciesCB->setCurrentIndex(m_speciesCB->findData(key));
+}
+
+void TFm::showPage(const QString &name)
+{
+    if (QWidget *page = m_pageControl->findChild<QWidget *>(name))
+        m_pageControl->setCurrentWidget(page);
+}
+
+void TFm::showSettingsPage(const QString &name)
+{
+    if (QWidget *page = m_settingsPageControl->findChild<QWidget *>(name))
+        m_settingsPageControl->setCurrentWidget(page);
+}
+
+QString TFm::currentPageName() const
+{
+    return m_pageControl->currentWidget() ? m_pageControl->currentWidget()->objectName() : QString();
+}
+
+QString TFm::currentSettingsPageName() const
+{
+    return m_settingsPageControl->currentWidget() ? m_settingsPageControl->currentWidget()->objectName() : QString();
+}
+
+QTableView *TFm::grid(const QString &name) const
+{
+    return findChild<QTableView *>(name);
+}
+
+void TFm::hidePageTabs()
+{
+    for (QTabWidget *control : findChildren<QTabWidget *>())
+        control->tabBar()->hide();
+}
+
+void TFm::resetImportWizard(Kind kind)
+{
+    for (const tfm::ImportWizardSpec &wizard : tfm::kImportWizards) {
+        if (wizard.kind != kind)
+            continue;
+        auto *control = findChild<QTabWidget *>(QLatin1String(wizard.pageControl));
+        QWidget *intro = control ? control->findChild<QWidget *>(QLatin1String(wizard.intro)) : nullptr;
+        if (intro)
+            control->setCurrentWidget(intro);
+    }
+}
+
+void TFm::setGridHelpVisible(bool visible)
+{
+    m_dragColumnLabel->setVisible(visible);
+    m_hideLabel->setVisible(visible);
+}
+
+} // namespace brevanta

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "data/datamodule.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAbstractItemModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace brevanta
+{
+
+class ClickLabel;
+class ClientDataset;
+class Prompter;
+class UserAccounts;
+
+// The main window: the top panel with the search bar, the row of page
+// buttons, the page control with hidden tabs and the main menu. It holds the
+// handlers of every command; each forwards in a line or two to the module
+// that owns the behaviour. Widgets carry their design names as objectName.
+class TFm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFm(TDMod &dmod, QWidget *parent = nullptr);
+    ~TFm() override;
+
+    TDMod &dmod() const { return m_dmod; }
+
+    // Shows the window and runs its start-up sequence (after the log-in).
+    void Start();
+    // The start-up sequence; runs once.
+    void FormShow();
+    // Saves the settings when the window goes (only after a start-up).
+    void FormDestroy();
+    // Client size from App_size.
+    void LoadIniFile();
+    // Everything that is saved on exit.
+    void SaveIniFile();
+
+    // Program-wide state.
+    int buildNumber() const { return m_buildNumber; }
+    QString loggedInUser() const;
+    void SetLoggedInUser(const QString &name);
+    QLabel *versionLabel() const { return m_versionLabel; }
+
+    // Rights gates (the session of the logged-in account).
+    int GetUserRights() const;
+    void SetUserRights(int rights);
+    bool CanWrite() const;
+    bool CanDelete() const;
+    bool IsAdmin() const;
+    int GetAdminAccounts();
+
+    // Combo population.
+    void PopulateUserCB(QComboBox *cb);
+    void PopulateSpeciesCB(QComboBox *cb);
+    // The species filter's key: 0 all species, -1 when nothing is selected.
+    int speciesKey() const;
+    void setSpeciesKey(int key);
+
+    // Pages by objectName.
+    void showPage(const QString &name);
+    void showSettingsPage(const QString &name);
+    QString currentPageName() const;
+    QString currentSettingsPageName() const;
+    QTableView *grid(const QString &name) const;
+
+    // Page commands.
+    void StrainMenuButtonClick();
+    void OligoMenuButtonClick();
+    void PlasmidsMenuButtonClick();
+    void AntibodyMenuButtonClick();
+    void InventoryMenuButtonClick();
+    void SettingsMenuButtonClick();
+    void SearchComboboxChange();
+    void OpenSpeciesClick();
+    void OpenSettingsClick();
+    void Showhidecolumns1Click();
+    void HideLabelClick();
+    void Exit1Click();
+
+    // "Tools" / "Database".
+    void Makeacopy1Click();
+    void Load1Click();
+
+    // The account page.
+    void Button55Click();
+    void Button56Click();
+    void Button57Click();
+
+    // Commands of later work: each says plainly that it is not available yet.
+    void CreateNew(Kind kind);
+    void EditCurrent(Kind kind);
+    void DuplicateMulti(Kind kind);
+    void DeleteRecord(Kind kind);
+    void PrintMenu(Kind kind);
+    void AddToCustom(Kind kind);
+    void CustomRemove(Kind kind);
+    void ClearCustomList(Kind kind);
+    void PrintCustomMenu(Kind kind);
+    void OpenCustomList(Kind kind);
+    void CustomButtonClick();
+    void ImportWizard(Kind kind);
+    void SelectAllColumns(Kind kind);
+    void SearchEditKeyUp();
+    void SpeciesCBChange();
+    void GoSqlButtonClick();
+    void LaunchTutorialWeb(const QString &path);
+    void Aboutus1Click();
+    void BrevantaHomepage1Click();
+    void UpdateBrevanta1Click();
+
+    // Start-up and shutdown steps of later work, kept in their place.
+    void CheckForUpdates(bool reportUpToDate);
+    void restoreColumnOrderAndVisibility();
+    void restoreColumnWidths();
+    void startupSpeciesFilter();
+    void clearImportSelectionLabels();
+    void FillSearchColumns(int section);
+    void GetCustomRecordCount();
+    void AdjustToOSVersion();
+    void showWelcomeForm();
+    void saveColumnLayout();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Builders (tfm_layout.cpp, tfm_settings.cpp, tfm_menus.cpp).
+    void buildWindow();
+    QWidget *buildTopPanel();
+    QWidget *buildButtonRow();
+    QWidget *buildRecordPage(int spec);
+    QWidget *buildCustomPage(int spec);
+    QWidget *buildSettingsPage();
+    QWidget *buildStartPage();
+    QWidget *buildReferencePage(int spec);
+    QWidget *buildUserAccountsPage();
+    QWidget *buildColumnsPage();
+    QWidget *buildImportWizardPage(int spec);
+    QWidget *buildImportMainPage();
+    void buildMainMenu();
+    void buildCustomPopup();
+    QTableView *makeGrid(const QString &name, QAbstractItemModel *model, ClientDataset *dataset,
+                         bool multiSelect);
+    void showKindPage(Kind kind);
+    void hidePageTabs();
+    // Puts the kind's import wizard back on its introduction page.
+    void resetImportWizard(Kind kind);
+    void setGridHelpVisible(bool visible);
+    void notAvailable(const QString &command);
+    void databaseCommand(void (TDMod::*command)(Prompter &));
+
+    TDMod &m_dmod;
+    std::unique_ptr<UserAccounts> m_accounts;
+    int m_buildNumber = 0;
+    bool m_formShown = false;
+    bool m_speciesRestored = false;
+
+    QLabel *m_versionLabel = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+    QComboBox *m_searchCombobox = nullptr;
+    QComboBox *m_searchColumnCB = nullptr;
+    QPlainTextEdit *m_sqlmemo = nullptr;
+    QPushButton *m_goSqlButton = nullptr;
+    QLabel *m_dragColumnLabel = nullptr;
+    ClickLabel *m_hideLabel = nullptr;
+    QTabWidget *m_pageControl = nullptr;
+    QTabWidget *m_settingsPageControl = nullptr;
+    QComboBox *m_speciesCB = nullptr;
+    QMenu *m_customPopup = nullptr;
+};
+
+} // namespace brevanta

@@ -1,0 +1,272 @@
+// The main window's top panel, page buttons and record pages.
+
+#include "app/clicklabel.h"
+#include "app/gridlink.h"
+#include "app/tfm.h"
+#include "app/tfm_tables.h"
+#include "data/clientdataset.h"
+#include "data/datasetmodel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace brevanta
+{
+
+namespace
+{
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QPushButton *makeButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(s(name));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void whiteBackground(QWidget *w)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+}
+} // namespace
+
+void TFm::buildWindow()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopPanel());
+    layout->addWidget(buildButtonRow());
+
+    m_pageControl = new QTabWidget(central);
+    m_pageControl->setObjectName(QStringLiteral("PageControl"));
+    m_pageControl->setDocumentMode(true);
+    for (int i = 0; i < 4; ++i)
+        m_pageControl->addTab(buildRecordPage(i), s(tfm::kindNoun(tfm::kRecordPages[i].kind)));
+    m_pageControl->addTab(buildSettingsPage(), QStringLiteral("Settings"));
+    for (int i = 0; i < 5; ++i)
+        m_pageControl->addTab(buildCustomPage(i), QStringLiteral("Custom list"));
+    m_pageControl->addTab(buildRecordPage(4), s(tfm::kindNoun(Kind::Inventory)));
+    layout->addWidget(m_pageControl, 1);
+    setCentralWidget(central);
+
+    buildCustomPopup();
+    buildMainMenu();
+    hidePageTabs();
+}
+
+QWidget *TFm::buildTopPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(113);
+    whiteBackground(panel);
+
+    auto *picture = new QLabel(QStringLiteral("Brevanta"), panel);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setStyleSheet(QStringLiteral("color:#1d5f8a;font-size:34px;font-weight:bold;padding-left:16px"));
+
+    m_versionLabel = new QLabel(QStringLiteral("version 5"), panel);
+    m_versionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    m_searchEdit = new QLineEdit(panel);
+    m_searchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    m_searchEdit->setFixedWidth(209);
+    m_searchEdit->setFrame(false);
+    m_searchEdit->setStyleSheet(QStringLiteral("font-family:Tahoma;font-size:13px;border-bottom:1px solid #999"));
+    m_searchCombobox = new QComboBox(panel);
+    m_searchCombobox->setObjectName(QStringLiteral("SearchCombobox"));
+    m_searchCombobox->setFixedWidth(146);
+    m_searchCombobox->addItems({QStringLiteral("strains"), QStringLiteral("oligos"), QStringLiteral("plasmids"),
+                                QStringLiteral("antibodies"), QStringLiteral("inventories"),
+                                QStringLiteral("custom list")});
+    m_searchColumnCB = new QComboBox(panel);
+    m_searchColumnCB->setObjectName(QStringLiteral("SearchColumnCB"));
+    m_searchColumnCB->setFixedWidth(121);
+    m_searchColumnCB->setMaxVisibleItems(20);
+    auto *hint = new QLabel(QStringLiteral("Press Enter to search."), panel);
+    hint->setObjectName(QStringLiteral("AdvancedSearchLabel"));
+
+    m_sqlmemo = new QPlainTextEdit(panel);
+    m_sqlmemo->setObjectName(QStringLiteral("sqlmemo"));
+    m_sqlmemo->setFixedSize(260, 60);
+    m_sqlmemo->hide();
+    m_goSqlButton = makeButton("GoSqlButton", QStringLiteral("Go"), panel);
+    m_goSqlButton->hide();
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(m_searchEdit);
+    search->addWidget(m_searchCombobox);
+    search->addWidget(m_searchColumnCB);
+    search->addWidget(hint);
+    search->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_versionLabel);
+    right->addStretch();
+    right->addLayout(search);
+    auto *layout = new QHBoxLayout(panel);
+    layout->addWidget(picture);
+    layout->addSpacing(40);
+    layout->addLayout(right, 1);
+    layout->addWidget(m_sqlmemo);
+    layout->addWidget(m_goSqlButton, 0, Qt::AlignTop);
+
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, &TFm::SearchEditKeyUp);
+    connect(m_searchCombobox, &QComboBox::activated, this, &TFm::SearchComboboxChange);
+    connect(m_goSqlButton, &QPushButton::clicked, this, &TFm::GoSqlButtonClick);
+    return panel;
+}
+
+QWidget *TFm::buildButtonRow()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("ButtonPanel"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 6, 8, 6);
+    for (const tfm::KindPageSpec &spec : tfm::kKindPages) {
+        QPushButton *button = makeButton(spec.button, s(spec.caption), row);
+        button->setFixedSize(120, 54);
+        const Kind kind = spec.kind;
+        connect(button, &QPushButton::clicked, this, [this, kind] { showKindPage(kind); });
+        layout->addWidget(button);
+    }
+    layout->addSpacing(24);
+    QPushButton *custom = makeButton("CustomButton", QStringLiteral("Custom list"), row);
+    custom->setFixedSize(120, 54);
+    connect(custom, &QPushButton::clicked, this, &TFm::CustomButtonClick);
+    layout->addWidget(custom);
+    QPushButton *settings = makeButton("SettingsMenuButton", QStringLiteral("Settings"), row);
+    settings->setFixedSize(120, 54);
+    connect(settings, &QPushButton::clicked, this, &TFm::SettingsMenuButtonClick);
+    layout->addWidget(settings);
+
+    m_dragColumnLabel = new QLabel(
+        QStringLiteral("Drag a column to change order and click to sort data. Hold CTRL to make multiple selections."),
+        row);
+    m_dragColumnLabel->setObjectName(QStringLiteral("DragColumnLabel"));
+    m_dragColumnLabel->setWordWrap(true);
+    m_dragColumnLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_dragColumnLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_hideLabel = new ClickLabel(QStringLiteral("Hide"), row);
+    m_hideLabel->setObjectName(QStringLiteral("HideLabel"));
+    connect(m_hideLabel, &ClickLabel::clicked, this, &TFm::HideLabelClick);
+    layout->addWidget(m_dragColumnLabel, 1);
+    layout->addWidget(m_hideLabel);
+    return row;
+}
+
+QTableView *TFm::makeGrid(const QString &name, QAbstractItemModel *model, ClientDataset *dataset, bool multiSelect)
+{
+    auto *grid = new QTableView(this);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setDefaultSectionSize(80);
+    linkGridToDataset(grid, dataset);
+    return grid;
+}
+
+QWidget *TFm::buildRecordPage(int index)
+{
+    const tfm::RecordPageSpec &spec = tfm::kRecordPages[index];
+    const Kind kind = spec.kind;
+    auto *page = new QWidget(this);
+    page->setObjectName(s(spec.page));
+    auto *layout = new QVBoxLayout(page);
+
+    if (kind == Kind::Strain) {
+        m_speciesCB = new QComboBox(page);
+        m_speciesCB->setObjectName(QStringLiteral("SpeciesCB"));
+        m_speciesCB->setMaxVisibleItems(20);
+        m_speciesCB->setMinimumWidth(220);
+        connect(m_speciesCB, &QComboBox::activated, this, &TFm::SpeciesCBChange);
+        auto *filter = new QHBoxLayout;
+        filter->addWidget(new QLabel(QStringLiteral("Species:"), page));
+        filter->addWidget(m_speciesCB);
+        filter->addStretch();
+        layout->addLayout(filter);
+    }
+    layout->addWidget(makeGrid(s(spec.grid), m_dmod.source(kind), m_dmod.dataset(kind), true), 1);
+
+    struct Command {
+        const char *name;
+        const char *caption;
+        void (TFm::*handler)(Kind);
+    };
+    const Command commands[] = {
+        {spec.add, "Add new", &TFm::CreateNew},
+        {spec.edit, "Edit", &TFm::EditCurrent},
+        {spec.duplicate, "Duplicate", &TFm::DuplicateMulti},
+        {spec.print, "Print", &TFm::PrintMenu},
+        {spec.remove, "Delete", &TFm::DeleteRecord},
+        {spec.addCustom, "(+) Custom list", &TFm::AddToCustom},
+    };
+    auto *buttons = new QHBoxLayout;
+    for (const Command &c : commands) {
+        QPushButton *button = makeButton(c.name, s(c.caption), page);
+        const auto handler = c.handler;
+        connect(button, &QPushButton::clicked, this, [this, handler, kind] { (this->*handler)(kind); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TFm::buildCustomPage(int index)
+{
+    const tfm::CustomPageSpec &spec = tfm::kCustomPages[index];
+    const Kind kind = spec.kind;
+    auto *page = new QWidget(this);
+    page->setObjectName(s(spec.page));
+    auto *layout = new QVBoxLayout(page);
+    auto *header = new QLabel(QStringLiteral("Custom list: ") + s(spec.menuCaption), page);
+    header->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    layout->addWidget(header);
+    layout->addWidget(makeGrid(s(spec.grid), m_dmod.customSource(kind), m_dmod.customDataset(kind), true), 1);
+
+    struct Command {
+        const char *name;
+        const char *caption;
+        void (TFm::*handler)(Kind);
+    };
+    const Command commands[] = {
+        {spec.removeButton, "Remove", &TFm::CustomRemove},
+        {spec.print, "Print", &TFm::PrintCustomMenu},
+        {spec.clear, "Clear list", &TFm::ClearCustomList},
+    };
+    auto *buttons = new QHBoxLayout;
+    for (const Command &c : commands) {
+        QPushButton *button = makeButton(c.name, s(c.caption), page);
+        const auto handler = c.handler;
+        connect(button, &QPushButton::clicked, this, [this, handler, kind] { (this->*handler)(kind); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+} // namespace brevanta

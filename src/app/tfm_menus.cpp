@@ -1,0 +1,106 @@
+// The main menu and the custom-list menu.
+
+#include "app/tfm.h"
+#include "app/tfm_tables.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace brevanta
+{
+
+namespace
+{
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QMenu *addMenu(QWidget *parent, const char *name, const char *caption)
+{
+    auto *menu = new QMenu(s(caption), parent);
+    menu->setObjectName(s(name));
+    menu->menuAction()->setObjectName(s(name) + QStringLiteral("Item"));
+    return menu;
+}
+
+template <typename Fn>
+QAction *addItem(QMenu *menu, const char *name, const char *caption, Fn &&fn, const char *shortcut = nullptr)
+{
+    QAction *action = menu->addAction(s(caption));
+    action->setObjectName(s(name));
+    if (shortcut)
+        action->setShortcut(QKeySequence(s(shortcut)));
+    QObject::connect(action, &QAction::triggered, menu, std::forward<Fn>(fn));
+    return action;
+}
+} // namespace
+
+void TFm::buildMainMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    QMenu *file = addMenu(bar, "File1", "File");
+    QMenu *create = addMenu(file, "Createnew1", "Create new");
+    for (const tfm::CreateItemSpec &spec : tfm::kCreateItems) {
+        const Kind kind = spec.kind;
+        addItem(
+            create, spec.item, spec.caption, [this, kind] { CreateNew(kind); }, spec.shortcut);
+    }
+    file->addMenu(create);
+    file->addSeparator();
+    addItem(
+        file, "Exit1", "Exit", [this] { Exit1Click(); }, "Ctrl+Q");
+    bar->addMenu(file);
+
+    QMenu *tools = addMenu(bar, "Tools1", "Tools");
+    QMenu *import = addMenu(tools, "Import1", "Import");
+    for (const tfm::KindItemSpec &spec : tfm::kImportItems) {
+        const Kind kind = spec.kind;
+        addItem(import, spec.name, spec.caption, [this, kind] { ImportWizard(kind); });
+    }
+    tools->addMenu(import);
+    QMenu *database = addMenu(tools, "Database1", "Database");
+    addItem(database, "Makeacopy1", "Make a copy..", [this] { Makeacopy1Click(); });
+    addItem(database, "Load1", "Change database..", [this] { Load1Click(); });
+    tools->addMenu(database);
+    addItem(tools, "Showhidecolumns1", "Show/hide columns", [this] { Showhidecolumns1Click(); });
+    bar->addMenu(tools);
+
+    QMenu *open = addMenu(bar, "Open1", "Open");
+    for (const tfm::KindItemSpec &spec : tfm::kOpenItems) {
+        const Kind kind = spec.kind;
+        addItem(open, spec.name, spec.caption, [this, kind] { showKindPage(kind); });
+    }
+    addItem(open, "OpenSpecies1", "Species", [this] { OpenSpeciesClick(); });
+    addItem(open, "OpenSettings1", "Settings", [this] { OpenSettingsClick(); });
+    bar->addMenu(open);
+
+    QMenu *tutorials = addMenu(bar, "Videotutorials1", "Video tutorials");
+    for (const tfm::TutorialSpec &spec : tfm::kTutorials) {
+        const QString path = s(spec.path);
+        addItem(tutorials, spec.item, spec.caption, [this, path] { LaunchTutorialWeb(path); });
+        if (spec.separatorAfter)
+            tutorials->addSeparator();
+    }
+    bar->addMenu(tutorials);
+
+    QMenu *help = addMenu(bar, "Help1", "Help");
+    addItem(help, "Aboutus1", "About us", [this] { Aboutus1Click(); });
+    addItem(help, "BrevantaHomepage1", "Visit us on Internet", [this] { BrevantaHomepage1Click(); });
+    addItem(help, "UpdateBrevanta1", "Check for updates", [this] { UpdateBrevanta1Click(); });
+    bar->addMenu(help);
+}
+
+void TFm::buildCustomPopup()
+{
+    m_customPopup = new QMenu(this);
+    m_customPopup->setObjectName(QStringLiteral("CustomPopup"));
+    for (const tfm::CustomPageSpec &spec : tfm::kCustomPages) {
+        const Kind kind = spec.kind;
+        addItem(m_customPopup, spec.menuItem, spec.menuCaption, [this, kind] { OpenCustomList(kind); });
+    }
+}
+
+} // namespace brevanta

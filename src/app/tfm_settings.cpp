@@ -1,0 +1,230 @@
+// The Settings page of the main window: its pictures, the start page, the
+// reference lists, the account page, the column lists and the import pages.
+
+#include "app/clicklabel.h"
+#include "app/fieldcolumns.h"
+#include "app/tfm.h"
+#include "app/tfm_tables.h"
+#include "data/datasetmodel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brevanta
+{
+
+namespace
+{
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QPushButton *makeButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(s(name));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    return label;
+}
+
+QWidget *namedPage(const char *name, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(s(name));
+    return page;
+}
+} // namespace
+
+QWidget *TFm::buildSettingsPage()
+{
+    QWidget *page = namedPage("Settingpage", this);
+    auto *layout = new QHBoxLayout(page);
+
+    auto *pictures = new QVBoxLayout;
+    for (const tfm::SettingsLinkSpec &link : tfm::kSettingsLinks) {
+        auto *picture = new QToolButton(page);
+        picture->setObjectName(s(link.picture));
+        picture->setText(s(link.pictureCaption));
+        picture->setAutoRaise(true);
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->setFixedWidth(130);
+        const QString target = s(link.target);
+        connect(picture, &QToolButton::clicked, this, [this, target] { showSettingsPage(target); });
+        pictures->addWidget(picture);
+    }
+    pictures->addStretch();
+    layout->addLayout(pictures);
+
+    m_settingsPageControl = new QTabWidget(page);
+    m_settingsPageControl->setObjectName(QStringLiteral("SettingsPageControl"));
+    m_settingsPageControl->setDocumentMode(true);
+    m_settingsPageControl->addTab(buildStartPage(), QStringLiteral("Start page"));
+    m_settingsPageControl->addTab(buildReferencePage(0), QStringLiteral("Locations"));
+    m_settingsPageControl->addTab(buildReferencePage(1), QStringLiteral("Antibiotics"));
+    m_settingsPageControl->addTab(buildUserAccountsPage(), QStringLiteral("User accounts"));
+    m_settingsPageControl->addTab(buildColumnsPage(), QStringLiteral("Show/hide columns"));
+    for (int i = 0; i < 5; ++i)
+        m_settingsPageControl->addTab(buildImportWizardPage(i), s(tfm::kImportWizards[i].caption));
+    m_settingsPageControl->addTab(buildReferencePage(2), QStringLiteral("Species"));
+    m_settingsPageControl->addTab(buildImportMainPage(), QStringLiteral("Import Main"));
+    layout->addWidget(m_settingsPageControl, 1);
+    return page;
+}
+
+QWidget *TFm::buildStartPage()
+{
+    QWidget *page = namedPage("Startpage", this);
+    auto *layout = new QGridLayout(page);
+    layout->addWidget(heading(QStringLiteral("What do you want to do?"), page), 0, 0, 1, 2);
+    int row = 1;
+    for (const tfm::SettingsLinkSpec &link : tfm::kSettingsLinks) {
+        if (!link.link)
+            continue;
+        auto *label = new ClickLabel(s(link.linkCaption), page);
+        label->setObjectName(s(link.link));
+        const QString target = s(link.target);
+        connect(label, &ClickLabel::clicked, this, [this, target] { showSettingsPage(target); });
+        layout->addWidget(label, row, 0);
+        layout->addWidget(new QLabel(s(link.description), page), row, 1);
+        ++row;
+    }
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget *TFm::buildReferencePage(int index)
+{
+    const tfm::ReferencePageSpec &spec = tfm::kReferencePages[index];
+    const Kind kind = spec.kind;
+    QWidget *page = namedPage(spec.page, this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(heading(s(spec.caption), page));
+    layout->addWidget(makeGrid(s(spec.grid), m_dmod.source(kind), m_dmod.dataset(kind), false), 1);
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *add = makeButton(spec.add, QStringLiteral("Add new"), page);
+    QPushButton *edit = makeButton(spec.edit, QStringLiteral("Edit"), page);
+    QPushButton *remove = makeButton(spec.remove, QStringLiteral("Delete"), page);
+    connect(add, &QPushButton::clicked, this, [this, kind] { CreateNew(kind); });
+    connect(edit, &QPushButton::clicked, this, [this, kind] { EditCurrent(kind); });
+    connect(remove, &QPushButton::clicked, this, [this, kind] { DeleteRecord(kind); });
+    buttons->addWidget(add);
+    buttons->addWidget(edit);
+    buttons->addWidget(remove);
+    if (spec.print) {
+        QPushButton *print = makeButton(spec.print, QStringLiteral("Print"), page);
+        connect(print, &QPushButton::clicked, this, [this, kind] { PrintMenu(kind); });
+        buttons->addWidget(print);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TFm::buildUserAccountsPage()
+{
+    QWidget *page = namedPage("USeraccounts", this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(heading(QStringLiteral("User accounts"), page));
+
+    auto *columns = new FieldColumnsModel(
+        m_dmod.source(Kind::User),
+        {{QStringLiteral("NAME"), QStringLiteral("User name")}, {QStringLiteral("sRights"), QStringLiteral("Rights")}},
+        page);
+    QTableView *grid = makeGrid(QStringLiteral("UserGrid"), columns, m_dmod.dataset(Kind::User), false);
+    const auto widths = [grid] {
+        grid->setColumnWidth(0, 152);
+        grid->setColumnWidth(1, 306);
+    };
+    widths();
+    connect(columns, &QAbstractItemModel::modelReset, grid, widths);
+    layout->addWidget(grid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *add = makeButton("Button55", QStringLiteral("Add new.."), page);
+    QPushButton *edit = makeButton("Button56", QStringLiteral("Edit"), page);
+    QPushButton *remove = makeButton("Button57", QStringLiteral("Delete"), page);
+    connect(add, &QPushButton::clicked, this, &TFm::Button55Click);
+    connect(edit, &QPushButton::clicked, this, &TFm::Button56Click);
+    connect(remove, &QPushButton::clicked, this, &TFm::Button57Click);
+    buttons->addWidget(add);
+    buttons->addWidget(edit);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TFm::buildColumnsPage()
+{
+    QWidget *page = namedPage("StrainColumns", this);
+    auto *layout = new QGridLayout(page);
+    layout->addWidget(heading(QStringLiteral("Show/hide columns"), page), 0, 0, 1, 5);
+    int column = 0;
+    for (const tfm::ColumnListSpec &spec : tfm::kColumnLists) {
+        const Kind kind = spec.kind;
+        layout->addWidget(new QLabel(s(spec.heading), page), 1, column);
+        auto *list = new QListWidget(page);
+        list->setObjectName(s(spec.list));
+        layout->addWidget(list, 2, column);
+        QPushButton *all = makeButton(spec.selectAll, QStringLiteral("Select all"), page);
+        connect(all, &QPushButton::clicked, this, [this, kind] { SelectAllColumns(kind); });
+        layout->addWidget(all, 3, column);
+        ++column;
+    }
+    layout->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget *TFm::buildImportWizardPage(int index)
+{
+    const tfm::ImportWizardSpec &spec = tfm::kImportWizards[index];
+    QWidget *page = namedPage(spec.page, this);
+    auto *layout = new QVBoxLayout(page);
+    auto *steps = new QTabWidget(page);
+    steps->setObjectName(s(spec.pageControl));
+    QWidget *intro = namedPage(spec.intro, steps);
+    auto *introLayout = new QVBoxLayout(intro);
+    introLayout->addWidget(heading(s(spec.caption), intro));
+    introLayout->addStretch();
+    steps->addTab(intro, QStringLiteral("Introduction"));
+    layout->addWidget(steps);
+    return page;
+}
+
+QWidget *TFm::buildImportMainPage()
+{
+    QWidget *page = namedPage("ImportMainPage", this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(heading(QStringLiteral("What do you want to import?"), page));
+    auto *buttons = new QHBoxLayout;
+    for (const tfm::KindItemSpec &spec : tfm::kImportMainButtons) {
+        const Kind kind = spec.kind;
+        QPushButton *button = makeButton(spec.name, s(spec.caption), page);
+        connect(button, &QPushButton::clicked, this, [this, kind] { ImportWizard(kind); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return page;
+}
+
+} // namespace brevanta

@@ -1,0 +1,127 @@
+// Commands and start-up steps whose behaviour is not built yet. The commands
+// say so plainly; the start-up and shutdown steps keep their place in the
+// sequence and do nothing.
+
+#include "app/prompter.h"
+#include "app/tfm.h"
+#include "app/tfm_tables.h"
+
+namespace brevanta
+{
+
+namespace
+{
+QString noun(Kind kind)
+{
+    return QString::fromLatin1(tfm::kindNoun(kind));
+}
+} // namespace
+
+void TFm::notAvailable(const QString &command)
+{
+    prompter().message(QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command));
+}
+
+void TFm::CreateNew(Kind kind)
+{
+    notAvailable(QStringLiteral("Add new ") + noun(kind));
+}
+void TFm::EditCurrent(Kind kind)
+{
+    notAvailable(QStringLiteral("Edit ") + noun(kind));
+}
+void TFm::DuplicateMulti(Kind kind)
+{
+    notAvailable(QStringLiteral("Duplicate ") + noun(kind));
+}
+void TFm::DeleteRecord(Kind kind)
+{
+    notAvailable(QStringLiteral("Delete ") + noun(kind));
+}
+void TFm::PrintMenu(Kind kind)
+{
+    notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" reports"));
+}
+void TFm::AddToCustom(Kind kind)
+{
+    notAvailable(QStringLiteral("Add ") + noun(kind) + QStringLiteral(" to custom list"));
+}
+void TFm::CustomRemove(Kind kind)
+{
+    notAvailable(QStringLiteral("Remove ") + noun(kind) + QStringLiteral(" from custom list"));
+}
+void TFm::ClearCustomList(Kind kind)
+{
+    notAvailable(QStringLiteral("Clear ") + noun(kind) + QStringLiteral(" custom list"));
+}
+void TFm::PrintCustomMenu(Kind kind)
+{
+    notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
+}
+void TFm::OpenCustomList(Kind kind)
+{
+    notAvailable(QStringLiteral("Open ") + noun(kind) + QStringLiteral(" custom list"));
+}
+void TFm::CustomButtonClick()
+{
+    notAvailable(QStringLiteral("Custom list"));
+}
+void TFm::ImportWizard(Kind kind)
+{
+    notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
+}
+void TFm::SelectAllColumns(Kind kind)
+{
+    notAvailable(QStringLiteral("Show all ") + noun(kind) + QStringLiteral(" columns"));
+}
+void TFm::SearchEditKeyUp()
+{
+    notAvailable(QStringLiteral("Search"));
+}
+void TFm::SpeciesCBChange()
+{
+    notAvailable(QStringLiteral("Species filter"));
+}
+void TFm::GoSqlButtonClick()
+{
+    notAvailable(QStringLiteral("Go"));
+}
+void TFm::LaunchTutorialWeb(const QString &)
+{
+    notAvailable(QStringLiteral("Video tutorials"));
+}
+void TFm::Aboutus1Click()
+{
+    notAvailable(QStringLiteral("About us"));
+}
+void TFm::BrevantaHomepage1Click()
+{
+    notAvailable(QStringLiteral("Visit us on Internet"));
+}
+void TFm::UpdateBrevanta1Click()
+{
+    CheckForUpdates(true);
+}
+
+void TFm::CheckForUpdates(bool reportUpToDate)
+{
+    // At start-up (reportUpToDate false) the check is silently skipped for now.
+    if (reportUpToDate)
+        notAvailable(QStringLiteral("Check for updates"));
+}
+
+// Start-up steps: column order and visibility, species filter search,
+// import selection labels, search columns, custom-list counts, the
+// operating-system adjustment and the welcome window.
+void TFm::restoreColumnOrderAndVisibility() {}
+void TFm::restoreColumnWidths() {}
+void TFm::startupSpeciesFilter() {}
+void TFm::clearImportSelectionLabels() {}
+void TFm::FillSearchColumns(int) {}
+void TFm::GetCustomRecordCount() {}
+void TFm::AdjustToOSVersion() {}
+void TFm::showWelcomeForm() {}
+// Shutdown: column visibility, order, captions and widths.
+void TFm::saveColumnLayout() {}
+
+} // namespace brevanta

@@ -1,0 +1,220 @@
+#include "users/loginform.h"
+
+#include "app/errors.h"
+#include "app/prompter.h"
+#include "app/settingsfile.h"
+#include "data/clientdataset.h"
+#include "data/datamodule.h"
+#include "users/session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace brevanta
+{
+
+void PopulateUserCB(QComboBox *cb, const TDMod &dmod)
+{
+    cb->clear();
+    QStringList names;
+    dmod.query(Kind::User)->forEachRow([&names](const QSqlQuery &q) {
+        names << q.value(QStringLiteral("NAME")).toString();
+    });
+    if (names.isEmpty())
+        names << QString(); // the first row's name is read even from an empty table
+    cb->addItems(names);
+    cb->setCurrentIndex(0);
+}
+
+TLoginForm::TLoginForm(TDMod &dmod, QLabel *versionLabel, QWidget *mainWindow, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      m_dmod(dmod), m_versionLabel(versionLabel), m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("LoginForm"));
+    setWindowTitle(QStringLiteral("Log in"));
+    build();
+}
+
+QString TLoginForm::versionText(const QString &userName)
+{
+    return QString(QStringLiteral("Logged in as: ") + userName + QStringLiteral(" | version 5    "));
+}
+
+void TLoginForm::build()
+{
+    setFixedSize(412, 276);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto *banner = new QLabel(QStringLiteral("Brevanta"), this);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setStyleSheet(QStringLiteral("background:#1d5f8a;color:white;font-size:18px;font-weight:bold;padding:6px"));
+    auto *heading = new QLabel(QStringLiteral("Log in"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    heading->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+
+    m_usernameCB = new QComboBox(this);
+    m_usernameCB->setObjectName(QStringLiteral("UsernameCB"));
+    m_usernameCB->setEditable(true);
+    m_usernameCB->setInsertPolicy(QComboBox::NoInsert);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("UserPasswordEdit"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_passwordEdit->installEventFilter(this);
+    m_showCharacters = new QCheckBox(QStringLiteral("Show characters"), this);
+    m_showCharacters->setObjectName(QStringLiteral("CheckBox1"));
+
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("Button22"));
+    m_loginButton = new QPushButton(QStringLiteral("Log in"), this);
+    m_loginButton->setObjectName(QStringLiteral("SaveButton"));
+    for (QPushButton *b : {m_cancelButton, m_loginButton}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("User name:"), this), 0, 0);
+    form->addWidget(m_usernameCB, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Password:"), this), 1, 0);
+    form->addWidget(m_passwordEdit, 1, 1);
+    form->addWidget(m_showCharacters, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch();
+    buttons->addWidget(m_loginButton);
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(banner);
+    main->addWidget(heading);
+    main->addLayout(form);
+    main->addStretch();
+    main->addLayout(buttons);
+
+    connect(m_loginButton, &QPushButton::clicked, this, &TLoginForm::SaveButtonClick);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TLoginForm::Button22Click);
+    connect(m_showCharacters, &QCheckBox::clicked, this, &TLoginForm::CheckBox1Click);
+}
+
+void TLoginForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TLoginForm::FormShow()
+{
+    if (m_mainWindow)
+        m_mainWindow->hide();
+    try {
+        PopulateUserCB(m_usernameCB, m_dmod);
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+    m_usernameCB->setEditText(ReadStrFromIni(QStringLiteral("User"), QStringLiteral("Name")));
+    m_passwordEdit->setFocus();
+}
+
+void TLoginForm::SaveButtonClick()
+{
+    try {
+        ClientDataset *users = m_dmod.dataset(Kind::User);
+        users->refresh();
+        const QString name = m_usernameCB->currentText();
+        const int row = users->findRow(users->fieldIndex(QStringLiteral("NAME")), name);
+        if (row < 0)
+            return; // no such account: no reaction
+        users->setCurrentRow(row);
+        const int rightsField = users->fieldIndex(QStringLiteral("RIGHTS"));
+        const QString pwd = users->text(row, users->fieldIndex(QStringLiteral("PWD")));
+
+        // The tried account is taken over before its password is compared.
+        if (m_versionLabel)
+            m_versionLabel->setText(versionText(name));
+        session().SetUserRights(users->isNull(row, rightsField) ? 0 : users->intValue(row, rightsField));
+        session().SetLoggedInUser(name);
+        try {
+            WriteStrToIni(QStringLiteral("User"), QStringLiteral("Name"), name);
+        } catch (const AppError &e) {
+            // Remembering the name is a convenience; a read-only settings file
+            // must not lock everybody out.
+            prompter().error(e.message());
+        }
+
+        if (pwd != m_passwordEdit->text()) {
+            prompter().message(QStringLiteral("Invalid password."));
+            return;
+        }
+        m_closing = true;
+        accept();
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+void TLoginForm::Button22Click()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("SplashForm") && w->isVisible())
+            w->hide();
+    m_closing = true;
+    reject();
+}
+
+void TLoginForm::CheckBox1Click()
+{
+    // Ticking shows the characters; unticking does not mask them again.
+    if (m_showCharacters->isChecked())
+        m_passwordEdit->setEchoMode(QLineEdit::Normal);
+}
+
+void TLoginForm::keyPressEvent(QKeyEvent *event)
+{
+    // Neither button is the cancel button: Escape does not end the program.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TLoginForm::closeEvent(QCloseEvent *event)
+{
+    // Closed by the system (there is no close box): the same as "Cancel".
+    if (!m_closing) {
+        event->ignore();
+        Button22Click();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool TLoginForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_passwordEdit && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Swallowed when pressed; released, it logs in.
+            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                SaveButtonClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace brevanta

@@ -1,0 +1,96 @@
+#include "users/session.h"
+
+#include "app/prompter.h"
+#include "data/clientdataset.h"
+#include "data/statementquery.h"
+
+namespace brevanta
+{
+
+QString insufficientRightsText()
+{
+    return QStringLiteral("This account has insufficient rights to perform this action.");
+}
+
+bool UserSession::IsAdmin(const TDMod &dmod) const
+{
+    // A lookup, not a locate: the account grid's current row must not move.
+    const ClientDataset *users = dmod.dataset(Kind::User);
+    const int row = users->findRow(users->fieldIndex(QStringLiteral("NAME")), m_userName);
+    if (row < 0)
+        return false;
+    const int rights = users->fieldIndex(QStringLiteral("RIGHTS"));
+    return !users->isNull(row, rights) && users->intValue(row, rights) == 0;
+}
+
+void UserSession::reset()
+{
+    m_rights = 0;
+    m_userName.clear();
+}
+
+UserSession &session()
+{
+    static UserSession s;
+    return s;
+}
+
+int GetAdminAccounts(TDMod &dmod)
+{
+    StatementQuery &util = *dmod.UtilQuery();
+    util.setSql(QStringLiteral("SELECT * FROM USERACCOUNT WHERE RIGHTS = 0"));
+    util.open();
+    int count = 0;
+    while (!util.eof()) {
+        ++count;
+        util.next();
+    }
+    util.close();
+    return count;
+}
+
+Gate gateFor(RecordCommand command, Kind kind)
+{
+    switch (kind) {
+    case Kind::Location:
+    case Kind::User:
+        return Gate::None;
+    case Kind::Species:
+        if (command == RecordCommand::Duplicate)
+            return Gate::None;
+        break;
+    default:
+        break;
+    }
+    return command == RecordCommand::Delete ? Gate::Delete : Gate::Write;
+}
+
+Gate importGate(Kind kind)
+{
+    return kind == Kind::Strain ? Gate::Write : Gate::None;
+}
+
+bool passes(Gate gate, const TDMod &dmod)
+{
+    switch (gate) {
+    case Gate::None:
+        return true;
+    case Gate::Write:
+        return session().CanWrite();
+    case Gate::Delete:
+        return session().CanDelete();
+    case Gate::Admin:
+        return session().IsAdmin(dmod);
+    }
+    return false;
+}
+
+bool checkGate(Gate gate, const TDMod &dmod, Prompter &prompter)
+{
+    if (passes(gate, dmod))
+        return true;
+    prompter.message(insufficientRightsText());
+    return false;
+}
+
+} // namespace brevanta

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/datamodule.h"
+
+#include <QString>
+
+namespace brevanta
+{
+
+class Prompter;
+
+// The one refusal every gated command shows.
+QString insufficientRightsText();
+
+// The account that logged in: its name and rights level, taken from the
+// database once at log-in and kept for the whole run. The level starts at 0
+// before any log-in.
+//
+// Levels: 0 administrator, 1 read/write/delete, 2 read/write, 3 read. Any
+// other value (-1 is stored when a typed rights entry matched no level) is
+// undefined: the start-up stops with "User rights not defined." and no gate
+// lets such an account through.
+class UserSession
+{
+public:
+    int GetUserRights() const { return m_rights; }
+    void SetUserRights(int rights) { m_rights = rights; }
+    const QString &loggedInUser() const { return m_userName; }
+    void SetLoggedInUser(const QString &name) { m_userName = name; }
+
+    static bool rightsDefined(int rights) { return rights >= 0 && rights <= 3; }
+    bool rightsDefined() const { return rightsDefined(m_rights); }
+
+    // Create, edit, duplicate: levels 0 to 2.
+    bool CanWrite() const { return rightsDefined() && m_rights <= 2; }
+    // Delete: levels 0 and 1.
+    bool CanDelete() const { return rightsDefined() && m_rights <= 1; }
+    // Reads the current account list, not the level of the log-in: true when
+    // the first account named like the logged-in user has RIGHTS 0.
+    bool IsAdmin(const TDMod &dmod) const;
+
+    // Back to the state before any log-in.
+    void reset();
+
+private:
+    int m_rights = 0;
+    QString m_userName;
+};
+
+// The program's session.
+UserSession &session();
+
+// The number of administrator accounts in the database (UtilQuery). Throws DbError.
+int GetAdminAccounts(TDMod &dmod);
+
+// The gates, and which command checks which.
+enum class Gate { None, Write, Delete, Admin };
+enum class RecordCommand { Create, Edit, Duplicate, Delete };
+
+// Record commands of every kind: opening the new and edit dialogs and
+// duplicating need Write (but locations are free, and so is duplicating a
+// species); deleting needs Delete (locations are free). Import wizards: the
+// strain wizard's "Begin" needs Write, the others nothing. Account commands:
+// "Add new.." and "Delete" need Admin; "Edit" asks for the password instead.
+Gate gateFor(RecordCommand command, Kind kind);
+Gate importGate(Kind kind);
+
+// Whether the session passes the gate (no message).
+bool passes(Gate gate, const TDMod &dmod);
+// The gate with its refusal: shows insufficientRightsText() and returns false
+// when the session does not pass.
+bool checkGate(Gate gate, const TDMod &dmod, Prompter &prompter);
+
+} // namespace brevanta

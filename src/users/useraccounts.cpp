@@ -1,0 +1,145 @@
+#include "users/useraccounts.h"
+
+#include "app/errors.h"
+#include "app/prompter.h"
+#include "data/allocation.h"
+#include "data/clientdataset.h"
+#include "data/datamodule.h"
+#include "data/statementquery.h"
+#include "users/session.h"
+#include "users/userforms.h"
+
+#include <QLineEdit>
+
+namespace brevanta
+{
+
+namespace
+{
+// The current account row, or -1.
+int currentAccount(const TDMod &dmod)
+{
+    return dmod.dataset(Kind::User)->currentRow();
+}
+QString accountText(const TDMod &dmod, int row, const char *field)
+{
+    const ClientDataset *users = dmod.dataset(Kind::User);
+    return users->text(row, users->fieldIndex(QLatin1String(field)));
+}
+int accountInt(const TDMod &dmod, int row, const char *field)
+{
+    const ClientDataset *users = dmod.dataset(Kind::User);
+    return users->intValue(row, users->fieldIndex(QLatin1String(field)));
+}
+// RIGHTS of an account row; -1 (no entry) when it is empty.
+int accountRights(const TDMod &dmod, int row)
+{
+    const ClientDataset *users = dmod.dataset(Kind::User);
+    const int field = users->fieldIndex(QStringLiteral("RIGHTS"));
+    return users->isNull(row, field) ? -1 : users->intValue(row, field);
+}
+} // namespace
+
+UserAccounts::UserAccounts(TDMod &dmod, QWidget *dialogParent) : m_dmod(dmod), m_parent(dialogParent) {}
+
+bool UserAccounts::passwordPrompt(const QString &title)
+{
+    const QString pwd = accountText(m_dmod, currentAccount(m_dmod), "PWD");
+    if (pwd.isEmpty())
+        return true;
+    const std::optional<QString> answer =
+        prompter().textPrompt(title, QStringLiteral("Enter password:"), QString(), true);
+    if (answer.value_or(QString()) == pwd)
+        return true;
+    prompter().message(QStringLiteral("Invalid password."));
+    return false;
+}
+
+void UserAccounts::CreateNewUser()
+{
+    try {
+        if (!checkGate(Gate::Admin, m_dmod, prompter()))
+            return;
+        TNewUserForm form(m_dmod, m_parent);
+        form.setRightsPosition(0);
+        if (form.exec() == QDialog::Accepted)
+            SaveNewUser(form);
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+void UserAccounts::SaveNewUser(const TNewUserForm &form)
+{
+    StatementQuery &util = *m_dmod.utilQuery(Kind::User);
+    util.setSql(QStringList{QStringLiteral("INSERT INTO USERACCOUNT (id, name, rights, pwd)"),
+                            QStringLiteral("VALUES (:id, :name, :rights, :pwd)")});
+    util.setParam(QStringLiteral("id"), Allocation::GetNextFreeID(*m_dmod.UtilQuery(), QStringLiteral("USERACCOUNT")));
+    util.setParam(QStringLiteral("name"), form.userNameEdit()->text());
+    util.setParam(QStringLiteral("rights"), QString::number(form.rightsPosition()));
+    util.setParam(QStringLiteral("pwd"), form.passwordEdit()->text());
+    util.execSql();
+    m_dmod.reload(Kind::User);
+    m_dmod.dataset(Kind::User)->last();
+}
+
+void UserAccounts::EditCurrentUseraccount()
+{
+    try {
+        const int row = currentAccount(m_dmod);
+        if (row < 0)
+            return; // no account to edit
+        if (!passwordPrompt(QStringLiteral("Edit account")))
+            return;
+        TEditUserForm form(m_dmod, m_parent);
+        form.fill(accountText(m_dmod, row, "NAME"), accountText(m_dmod, row, "PWD"), accountRights(m_dmod, row));
+        const int id = accountInt(m_dmod, row, "ID");
+        if (form.exec() == QDialog::Accepted)
+            EditUseraccount(form, id);
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+void UserAccounts::EditUseraccount(const TEditUserForm &form, int id)
+{
+    StatementQuery &util = *m_dmod.utilQuery(Kind::User);
+    util.setSql(QStringList{QStringLiteral("UPDATE USERACCOUNT SET NAME = :name,"), QStringLiteral(" PWD = :pwd,"),
+                            QStringLiteral(" RIGHTS = :rights"), QStringLiteral(" WHERE ID = "), QString::number(id)});
+    const QString name = form.userNameEdit()->text();
+    util.setParam(QStringLiteral("name"), name);
+    util.setParam(QStringLiteral("pwd"), form.passwordEdit()->text());
+    util.setParam(QStringLiteral("rights"), form.rightsPosition());
+    util.execSql();
+    m_dmod.reloadAndRelocate(Kind::User, QStringLiteral("NAME"), name);
+}
+
+void UserAccounts::DeleteUserAccount()
+{
+    try {
+        if (!checkGate(Gate::Admin, m_dmod, prompter()))
+            return;
+        const int row = currentAccount(m_dmod);
+        if (row < 0)
+            return; // no account to delete
+        if (!passwordPrompt(QStringLiteral("Delete account")))
+            return;
+        if (!prompter().question(QStringLiteral("Do you want to delete this user account permanently?")))
+            return;
+        const int id = accountInt(m_dmod, row, "ID");
+        const bool isAdminAccount = accountRights(m_dmod, row) == 0;
+        StatementQuery &util = *m_dmod.utilQuery(Kind::User);
+        util.setSql(QStringLiteral("DELETE FROM USERACCOUNT WHERE ID = :ID"));
+        util.setParam(QStringLiteral("ID"), id);
+        if (isAdminAccount && GetAdminAccounts(m_dmod) == 1)
+            prompter().message(QStringLiteral("This account can not be deleted.\nYou are required to have at least "
+                                              "one (1) administrator account present."));
+        else
+            util.execSql();
+        m_dmod.reload(Kind::User);
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+} // namespace brevanta

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace brevanta
+{
+
+class TDMod;
+class TNewUserForm;
+class TEditUserForm;
+
+// The commands of the account page: "Add new..", "Edit" and "Delete" act on
+// the current row of UserDataset (the account grid's current row). Each is a
+// whole command: refusals and errors are shown through the prompter.
+class UserAccounts
+{
+public:
+    // dialogParent owns the account dialogs while they are shown.
+    UserAccounts(TDMod &dmod, QWidget *dialogParent);
+
+    // "Add new..": administrators only.
+    void CreateNewUser();
+    void SaveNewUser(const TNewUserForm &form);
+    // "Edit": anybody who knows the account's password.
+    void EditCurrentUseraccount();
+    void EditUseraccount(const TEditUserForm &form, int id);
+    // "Delete": administrators only; the last administrator account stays.
+    void DeleteUserAccount();
+
+private:
+    // When the current account has a password: asks for it under title.
+    // False (after "Invalid password.") when the answer differs.
+    bool passwordPrompt(const QString &title);
+
+    TDMod &m_dmod;
+    QWidget *m_parent;
+};
+
+} // namespace brevanta

@@ -1,0 +1,201 @@
+#include "users/userforms.h"
+
+#include "app/errors.h"
+#include "app/prompter.h"
+#include "data/clientdataset.h"
+#include "data/datamodule.h"
+#include "users/session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace brevanta
+{
+
+namespace
+{
+QString adminRequiredLine()
+{
+    return QStringLiteral("You are required to have at least one (1) administrator account present.");
+}
+
+// RIGHTS of the account selected in the account grid (-1 when none or empty).
+int selectedAccountRights(const TDMod &dmod)
+{
+    const ClientDataset *users = dmod.dataset(Kind::User);
+    const int row = users->currentRow();
+    const int field = users->fieldIndex(QStringLiteral("RIGHTS"));
+    if (row < 0 || field < 0 || users->isNull(row, field))
+        return -1;
+    return users->intValue(row, field);
+}
+} // namespace
+
+QStringList rightsEntries()
+{
+    return {QStringLiteral("Read/Write/Delete/Manage accounts"), QStringLiteral("Read/Write/Delete"),
+            QStringLiteral("Read/Write"), QStringLiteral("Read")};
+}
+
+TNewUserForm::TNewUserForm(TDMod &dmod, QWidget *parent) : QDialog(parent), m_dmod(dmod)
+{
+    setObjectName(QStringLiteral("NewUserForm"));
+    setWindowTitle(QStringLiteral("New user account"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(403, 182);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_userNameEdit = new QLineEdit(this);
+    m_userNameEdit->setObjectName(QStringLiteral("UserNameEdit"));
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("UserPasswordEdit"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_showCharacters = new QCheckBox(QStringLiteral("Show characters"), this);
+    m_showCharacters->setObjectName(QStringLiteral("CheckBox1"));
+    m_rightsCB = new QComboBox(this);
+    m_rightsCB->setObjectName(QStringLiteral("UserRightsCB"));
+    m_rightsCB->setEditable(true);
+    m_rightsCB->setInsertPolicy(QComboBox::NoInsert);
+    m_rightsCB->addItems(rightsEntries());
+    m_rightsCB->setCurrentIndex(-1);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_saveButton = new QPushButton(QStringLiteral("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("SaveButton"));
+    m_saveButton->setEnabled(false);
+    for (QPushButton *b : {m_cancelButton, m_saveButton}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("User name:"), this), 0, 0);
+    form->addWidget(m_userNameEdit, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Password:"), this), 1, 0);
+    form->addWidget(m_passwordEdit, 1, 1);
+    form->addWidget(m_showCharacters, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("Rights:"), this), 2, 0);
+    form->addWidget(m_rightsCB, 2, 1, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch();
+    buttons->addWidget(m_saveButton);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(form);
+    main->addStretch();
+    main->addLayout(buttons);
+
+    connect(m_userNameEdit, &QLineEdit::textChanged, this, &TNewUserForm::UserNameEditChange);
+    connect(m_showCharacters, &QCheckBox::clicked, this, &TNewUserForm::CheckBox1Click);
+    // Only the user's own changes count: a pick from the list or typing.
+    connect(m_rightsCB, &QComboBox::activated, this, &TNewUserForm::UserRightsCBChange);
+    connect(m_rightsCB->lineEdit(), &QLineEdit::textEdited, this, &TNewUserForm::UserRightsCBChange);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, &TNewUserForm::SaveButtonClick);
+}
+
+int TNewUserForm::rightsPosition() const
+{
+    return rightsEntries().indexOf(m_rightsCB->currentText());
+}
+
+void TNewUserForm::setRightsPosition(int position)
+{
+    const bool was = m_updating;
+    m_updating = true;
+    if (position >= 0 && position < m_rightsCB->count()) {
+        m_rightsCB->setCurrentIndex(position);
+        m_rightsCB->setEditText(m_rightsCB->itemText(position));
+    } else {
+        m_rightsCB->setCurrentIndex(-1);
+        m_rightsCB->setEditText(QString());
+    }
+    m_updating = was;
+}
+
+void TNewUserForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_userNameEdit->setFocus();
+}
+
+void TNewUserForm::UserNameEditChange()
+{
+    m_saveButton->setEnabled(!m_userNameEdit->text().isEmpty());
+}
+
+void TNewUserForm::CheckBox1Click()
+{
+    if (m_showCharacters->isChecked())
+        m_passwordEdit->setEchoMode(QLineEdit::Normal);
+}
+
+void TNewUserForm::UserRightsCBChange()
+{
+    if (m_updating)
+        return;
+    if (session().GetUserRights() > 0) {
+        setRightsPosition(selectedAccountRights(m_dmod));
+        prompter().message(QStringLiteral("You do not have rights to do this action."));
+        m_cancelButton->setFocus();
+    }
+    afterRightsChange();
+}
+
+void TNewUserForm::SaveButtonClick()
+{
+    if (rightsPosition() == 0 && session().GetUserRights() > 0) {
+        prompter().message(QStringLiteral("You do not have rights to manage user accounts."));
+        m_saveButton->setEnabled(false);
+        return;
+    }
+    accept();
+}
+
+TEditUserForm::TEditUserForm(TDMod &dmod, QWidget *parent) : TNewUserForm(dmod, parent)
+{
+    setObjectName(QStringLiteral("EditUserForm"));
+    setWindowTitle(QStringLiteral("Edit user account"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void TEditUserForm::fill(const QString &name, const QString &password, int rights)
+{
+    m_updating = true;
+    userNameEdit()->setText(name);
+    passwordEdit()->setText(password);
+    setRightsPosition(rights);
+    m_updating = false;
+}
+
+void TEditUserForm::afterRightsChange()
+{
+    // The last administrator account keeps its level.
+    if (rightsPosition() == 0 || selectedAccountRights(m_dmod) != 0)
+        return;
+    try {
+        if (GetAdminAccounts(m_dmod) != 1)
+            return;
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+        return;
+    }
+    setRightsPosition(0);
+    prompter().message(QStringLiteral("You can not change user rights for this admin account.\n") +
+                       adminRequiredLine());
+}
+
+} // namespace brevanta
