@@ -2,11 +2,10 @@
 
 #include "app/errors.h"
 #include "data/connection.h"
+#include "data/fbstatement.h"
 
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringEncoder>
 
 #include <cstdlib>
@@ -98,6 +97,16 @@ struct TextColumn {
         }
         ends.shrink_to_fit();
     }
+    void append(const char *bytes, int length, bool isNull)
+    {
+        if (length > 0) {
+            reserve(size + static_cast<size_t>(length));
+            std::memcpy(data + size, bytes, static_cast<size_t>(length));
+            size += static_cast<size_t>(length);
+        }
+        ends.push_back(static_cast<quint32>(size));
+        nulls.push_back(isNull);
+    }
     void append(QStringView s, QStringEncoder &enc, bool isNull)
     {
         if (!s.isEmpty()) {
@@ -158,28 +167,23 @@ void ClientDataset::addCalculatedField(const QString &name, int size,
     m_derived.push_back(f);
 }
 
-void ClientDataset::defineFields(const QSqlRecord &record)
+void ClientDataset::defineFields(const FbStatement &st)
 {
     m_fields.clear();
     int ints = 0, texts = 0;
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField sf = record.field(i);
-        if (m_excluded.contains(sf.name(), Qt::CaseInsensitive))
+    for (int i = 0; i < st.columnCount(); ++i) {
+        const QString name = st.columnName(i);
+        if (m_excluded.contains(name, Qt::CaseInsensitive))
             continue;
         DatasetField f;
-        f.name = sf.name();
-        switch (sf.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::Short:
-        case QMetaType::LongLong:
+        f.name = name;
+        if (st.columnIsInteger(i)) {
             f.type = DatasetField::Integer;
             f.storage = ints++;
-            break;
-        default:
+        } else {
             f.type = DatasetField::Text;
-            f.size = sf.length() > 0 ? sf.length() : 0;
+            f.size = st.columnLength(i);
             f.storage = texts++;
-            break;
         }
         m_fields.push_back(f);
     }
@@ -193,17 +197,24 @@ void ClientDataset::defineFields(const QSqlRecord &record)
 
 void ClientDataset::refresh()
 {
-    QSqlQuery q(Connection::database());
-    m_query->execute(q);
-    const QSqlRecord record = q.record();
+    if (!Connection::isOpen())
+        throw DbError(QStringLiteral("The database is not open."), m_query->text());
+    FbStatement st(Connection::database());
+    st.prepare(m_query->text());
+    st.execute();
     if (!m_active)
-        defineFields(record);
+        defineFields(st);
 
-    // Which column of the result feeds each stored field.
+    // Which column of the result feeds each stored field; a statement that
+    // lacks a column leaves it null.
     std::vector<int> source(m_fields.size(), -1);
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].kind == DatasetField::Data)
-            source[i] = record.indexOf(m_fields[i].name);
+    for (int c = 0; c < st.columnCount(); ++c) {
+        const QString name = st.columnName(c);
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].kind == DatasetField::Data && source[i] < 0 &&
+                m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                source[i] = c;
+    }
 
     auto fresh = std::make_unique<Storage>();
     for (const DatasetField &f : m_fields) {
@@ -216,30 +227,32 @@ void ClientDataset::refresh()
     }
     QStringEncoder enc(QStringEncoder::Utf8);
     int rows = 0;
-    while (q.next()) {
+    while (st.fetch()) {
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const DatasetField &f = m_fields[i];
             if (f.kind != DatasetField::Data)
                 continue;
-            const QVariant v = source[i] >= 0 ? q.value(source[i]) : QVariant();
+            const int c = source[i];
+            const bool null = c < 0 || st.isNull(c);
             if (f.type == DatasetField::Integer) {
-                IntColumn &c = fresh->ints[static_cast<size_t>(f.storage)];
-                c.values.push_back(v.isNull() ? 0 : v.toInt());
-                c.nulls.push_back(v.isNull());
+                IntColumn &col = fresh->ints[static_cast<size_t>(f.storage)];
+                col.values.push_back(null ? 0 : static_cast<qint32>(st.intValue(c)));
+                col.nulls.push_back(null);
             } else {
-                TextColumn &c = fresh->texts[static_cast<size_t>(f.storage)];
-                if (v.isNull())
-                    c.append(QStringView(), enc, true);
-                else if (v.metaType().id() == QMetaType::QString)
-                    c.append(*static_cast<const QString *>(v.constData()), enc, false);
-                else
-                    c.append(v.toString(), enc, false);
+                TextColumn &col = fresh->texts[static_cast<size_t>(f.storage)];
+                if (null) {
+                    col.append(nullptr, 0, true);
+                } else if (st.columnIsInteger(c)) {
+                    col.append(QString::number(st.intValue(c)), enc, false);
+                } else {
+                    int length = 0;
+                    const char *bytes = st.textData(c, &length);
+                    col.append(bytes, length, false);
+                }
             }
         }
         ++rows;
     }
-    if (q.lastError().isValid())
-        throw DbError(q.lastError().databaseText(), m_query->text());
     for (IntColumn &c : fresh->ints)
         c.values.shrink_to_fit();
     for (TextColumn &c : fresh->texts)

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QSqlQuery;
-class QSqlRecord;
 
 namespace brevanta
 {
@@ -120,7 +119,7 @@ signals:
 
 private:
     struct Storage;
-    void defineFields(const QSqlRecord &record);
+    void defineFields(const class FbStatement &st);
 
     QString m_name;
     BrowseQuery *m_query;

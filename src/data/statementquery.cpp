@@ -2,8 +2,7 @@
 
 #include "app/errors.h"
 #include "data/connection.h"
-
-#include <QSqlError>
+#include "data/fbstatement.h"
 
 namespace brevanta
 {
@@ -59,7 +58,10 @@ StatementQuery::StatementQuery(const QString &name, QObject *parent) : QObject(p
     setObjectName(name);
 }
 
-StatementQuery::~StatementQuery() = default;
+StatementQuery::~StatementQuery()
+{
+    close();
+}
 
 void StatementQuery::setSql(const QString &text)
 {
@@ -80,59 +82,66 @@ void StatementQuery::setParam(const QString &name, const QVariant &value)
     m_params.insert(name.toUpper(), value);
 }
 
-void StatementQuery::run(QSqlQuery &q)
+std::unique_ptr<FbStatement> StatementQuery::prepare()
 {
     const QString statement = text();
     if (!Connection::isOpen())
         throw DbError(QStringLiteral("The database is not open."), statement);
     const ParsedStatement parsed = ParsedStatement::parse(statement);
-    q.setForwardOnly(true);
-    if (!q.prepare(parsed.positional))
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
-                      statement);
-    for (const QString &name : parsed.names) {
-        auto it = m_params.constFind(name);
-        if (it == m_params.constEnd())
+    // Every parameter needs a value before anything runs.
+    for (const QString &name : parsed.names)
+        if (!m_params.contains(name))
             throw DbError(QStringLiteral("The parameter \"%1\" has no value.").arg(name), statement);
-        q.addBindValue(*it);
+    auto st = std::make_unique<FbStatement>(Connection::database());
+    try {
+        st->prepare(parsed.positional);
+        for (int i = 0; i < parsed.names.size(); ++i)
+            st->bind(i, m_params.value(parsed.names[i]));
+    } catch (const DbError &e) {
+        throw DbError(e.engineText(), statement);
     }
-    if (!q.exec())
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
-                      statement);
+    return st;
 }
 
 int StatementQuery::execSql()
 {
     close();
-    QSqlQuery q(Connection::database());
-    run(q);
-    return q.numRowsAffected();
+    std::unique_ptr<FbStatement> st = prepare();
+    try {
+        st->execute();
+    } catch (const DbError &e) {
+        throw DbError(e.engineText(), text());
+    }
+    return st->rowsAffected();
 }
 
 void StatementQuery::open()
 {
     close();
-    auto q = std::make_unique<QSqlQuery>(Connection::database());
-    run(*q);
-    m_eof = !q->next();
-    m_query = std::move(q);
+    std::unique_ptr<FbStatement> st = prepare();
+    try {
+        st->execute();
+        m_eof = !st->fetch();
+    } catch (const DbError &e) {
+        throw DbError(e.engineText(), text());
+    }
+    m_query = std::move(st);
 }
 
 void StatementQuery::next()
 {
     if (m_query && !m_eof)
-        m_eof = !m_query->next();
+        m_eof = !m_query->fetch();
 }
 
 QVariant StatementQuery::value(const QString &field) const
 {
     if (!m_query || m_eof)
         return {};
-    const QSqlRecord rec = m_query->record();
-    const int i = rec.indexOf(field);
-    if (i < 0)
-        throw DbError(QStringLiteral("The field \"%1\" is not in the result.").arg(field), text());
-    return m_query->value(i);
+    for (int i = 0; i < m_query->columnCount(); ++i)
+        if (m_query->columnName(i).compare(field, Qt::CaseInsensitive) == 0)
+            return m_query->value(i);
+    throw DbError(QStringLiteral("The field \"%1\" is not in the result.").arg(field), text());
 }
 
 void StatementQuery::close()

@@ -2,8 +2,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 
@@ -54,11 +52,11 @@ public:
     void close();
 
 private:
-    void run(QSqlQuery &q);
+    std::unique_ptr<class FbStatement> prepare();
 
     QStringList m_sql;
     QHash<QString, QVariant> m_params;
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<class FbStatement> m_query;
     bool m_eof = true;
 };
 

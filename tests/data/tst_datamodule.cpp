@@ -241,6 +241,20 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    void everyStatementRunsReadCommitted()
+    {
+        TestWorld w;
+        TDMod &d = w.openData();
+        StatementQuery &q = *d.UtilQuery();
+        q.setSql(QStringLiteral("SELECT MON$ISOLATION_MODE * 100 + MON$LOCK_TIMEOUT AS MODE FROM MON$TRANSACTIONS "
+                                "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        q.open();
+        const int mode = q.value(QStringLiteral("MODE")).toInt();
+        q.close();
+        // Read committed (2 or 3), waiting on locks (-1).
+        QVERIFY2(mode == 199 || mode == 299, qPrintable(QString::number(mode)));
+    }
+
     void statementParameters()
     {
         TestWorld w;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace brevanta
+{
+
+// One statement run straight through the Firebird client library on the
+// program's attachment, in its own read-committed transaction that waits on
+// locks and commits when the statement is done (after the last row of a
+// SELECT). Parameters are positional ("?"). Texts come back as the UTF-8
+// bytes the engine sends, so a client dataset stores them without
+// converting twice. Errors are thrown as DbError with the engine's text.
+class FbStatement
+{
+public:
+    explicit FbStatement(const QSqlDatabase &db);
+    ~FbStatement();
+    FbStatement(const FbStatement &) = delete;
+    FbStatement &operator=(const FbStatement &) = delete;
+
+    void prepare(const QString &sql);
+    int paramCount() const;
+    void bind(int index, const QVariant &value);
+    // Runs the statement; a SELECT then stands before its first row.
+    void execute();
+    // Moves to the next row; false (and the transaction committed) at the end.
+    bool fetch();
+    // Rows inserted, updated or deleted by the last execute.
+    int rowsAffected() const;
+    // Ends the statement and commits its transaction.
+    void close();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    bool columnIsInteger(int i) const;
+    int columnLength(int i) const; // characters of a text column
+    bool isNull(int i) const;
+    qint64 intValue(int i) const;
+    // The text of a column in the current row, as UTF-8 bytes (valid until the next fetch).
+    const char *textData(int i, int *length) const;
+    QVariant value(int i) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace brevanta
