@@ -3,6 +3,7 @@
 #include "app/errors.h"
 #include "data/connection.h"
 #include "data/demodata.h"
+#include "data/fbstatement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,19 +23,6 @@ namespace brevanta
 namespace
 {
 
-QString statusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QString::fromLocal8Bit(buffer);
-    }
-    return text;
-}
-
 // CREATE DATABASE through the C API: Qt's driver cannot create a file.
 void createEmptyFile(const QString &path)
 {
@@ -48,7 +36,7 @@ void createEmptyFile(const QString &path)
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
-        throw DbError(statusText(status), QString());
+        throw DbError(firebirdStatusText(status), QString());
     isc_detach_database(status, &db);
 }
 

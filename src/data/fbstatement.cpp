@@ -16,19 +16,6 @@ namespace brevanta
 namespace
 {
 
-QString statusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
-
 struct Sqlda {
     XSQLDA *da = nullptr;
     explicit Sqlda(int n = 1) { resize(n); }
@@ -86,7 +73,7 @@ struct FbStatement::Impl {
 
     [[noreturn]] void fail()
     {
-        const QString text = statusText(status);
+        const QString text = firebirdStatusText(status);
         rollback();
         throw DbError(text, sql);
     }

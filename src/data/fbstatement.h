@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 
 namespace brevanta
@@ -16,6 +17,9 @@ namespace brevanta
 // SELECT). Parameters are positional ("?"). Texts come back as the UTF-8
 // bytes the engine sends, so a client dataset stores them without
 // converting twice. Errors are thrown as DbError with the engine's text.
+// The engine's message for a Firebird status vector.
+QString firebirdStatusText(const std::intptr_t *status);
+
 class FbStatement
 {
 public:
