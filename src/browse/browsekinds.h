@@ -39,6 +39,7 @@ struct BrowseKind {
     const char *customOrder; // fixed order line of the custom page's all-columns search
     const char *flagColumn;  // the custom-list flag
     const char *locationColumn;
+    const char *numberColumn; // the record number, the one integer column searched
 
     bool speciesFilter;         // the species filter narrows the kind (strains)
     bool emptyOneColumnOrdered; // a single-column search with no text keeps its order line

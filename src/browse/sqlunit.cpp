@@ -4,6 +4,7 @@
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -108,18 +109,27 @@ QString columnCondition(Kind kind, const QString &title, const QString &text)
     case SearchLookup::None:
         break;
     }
-    return QString(QStringLiteral("UPPER(") + s(t->column) + QLatin1Char(')') + like);
+    return QString(QStringLiteral("UPPER(") + searchedColumn(kind, s(t->column), text) + QLatin1Char(')') + like);
 }
 
-QStringList allColumnsConditionLines(const std::vector<const char *> &columns, const QString &text)
+QString searchedColumn(Kind kind, const QString &column, const QString &text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii || column != QLatin1String(browseKind(kind).numberColumn))
+        return column;
+    return QString(QStringLiteral("CAST(") + column + QStringLiteral(" AS VARCHAR(11) CHARACTER SET UTF8)"));
+}
+
+QStringList allColumnsConditionLines(Kind kind, const std::vector<const char *> &columns, const QString &text)
 {
     const QString t = searchLiteral(text);
     QStringList lines;
     for (size_t i = 0; i < columns.size(); ++i) {
         const bool first = i == 0;
         const bool last = i + 1 == columns.size();
-        lines << QString((first ? QStringLiteral("WHERE (UPPER(") : QStringLiteral("or UPPER(")) + s(columns[i]) +
-                         QStringLiteral(") LIKE '%") + t + (last ? QStringLiteral("%')") : QStringLiteral("%'")));
+        lines << QString((first ? QStringLiteral("WHERE (UPPER(") : QStringLiteral("or UPPER(")) +
+                         searchedColumn(kind, s(columns[i]), text) + QStringLiteral(") LIKE '%") + t +
+                         (last ? QStringLiteral("%')") : QStringLiteral("%'")));
     }
     return lines;
 }
@@ -152,7 +162,7 @@ QStringList SearchAllColumns(int speciesKey, int searchKind, const QString &text
     if (!b)
         return {};
     const bool hasText = !text.isEmpty();
-    const QStringList condition = hasText ? allColumnsConditionLines(b->allColumns, text) : QStringList();
+    const QStringList condition = hasText ? allColumnsConditionLines(b->kind, b->allColumns, text) : QStringList();
     // Strains of one species without a text come in the engine's order.
     const bool ordered = hasText || !(b->speciesFilter && speciesKey != 0);
     return mainStatement(*b, speciesKey, condition, ordered ? QStringList{s(b->searchOrder)} : QStringList());
@@ -176,7 +186,8 @@ QStringList SortAllColumnsSearch(int speciesKey, int searchKind, const QString &
     const BrowseKind *b = mainKind(searchKind);
     if (!b)
         return {};
-    const QStringList condition = text.isEmpty() ? QStringList() : allColumnsConditionLines(b->allColumns, text);
+    const QStringList condition =
+        text.isEmpty() ? QStringList() : allColumnsConditionLines(b->kind, b->allColumns, text);
     return mainStatement(*b, speciesKey, condition, {orderLine(orderColumn)});
 }
 
@@ -185,7 +196,8 @@ QStringList SearchCustomAllColumns(int pagePosition, const QString &text)
     const BrowseKind *b = customKind(pagePosition);
     if (!b)
         return {};
-    const QStringList condition = text.isEmpty() ? QStringList() : allColumnsConditionLines(b->customAllColumns, text);
+    const QStringList condition =
+        text.isEmpty() ? QStringList() : allColumnsConditionLines(b->kind, b->customAllColumns, text);
     return customStatement(*b, condition, s(b->customOrder));
 }
 
@@ -205,7 +217,7 @@ QStringList SortCustomAllColumnsSearch(int pagePosition, const QString &text, co
     if (!b)
         return {};
     const QStringList condition =
-        text.isEmpty() ? QStringList() : allColumnsConditionLines(b->customSortAllColumns, text);
+        text.isEmpty() ? QStringList() : allColumnsConditionLines(b->kind, b->customSortAllColumns, text);
     return customStatement(*b, condition, orderLine(orderColumn));
 }
 

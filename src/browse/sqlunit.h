@@ -37,8 +37,14 @@ QString columnCondition(Kind kind, const QString &title, const QString &text);
 // column of a looked-up name, or "" when the kind has no such title.
 QString columnOfTitle(Kind kind, const QString &title);
 
+// What UPPER() is applied to for a search of text in column: the column
+// itself; the kind's record number cast to UTF8 text when the search text
+// holds a character outside ASCII (the engine cannot compare such a text
+// with a number's own text and rejects the statement).
+QString searchedColumn(Kind kind, const QString &column, const QString &text);
+
 // "WHERE (UPPER(A) LIKE '%T%'", "or UPPER(B) LIKE '%T%'", ..., "or UPPER(Z) LIKE '%T%')".
-QStringList allColumnsConditionLines(const std::vector<const char *> &columns, const QString &text);
+QStringList allColumnsConditionLines(Kind kind, const std::vector<const char *> &columns, const QString &text);
 // "WHERE " + columnCondition(...).
 QString oneColumnConditionLine(Kind kind, const QString &title, const QString &text);
 // "AND SPECIESID = 'k'" after a condition, "WHERE SPECIESID = 'k'" without one.
