@@ -223,10 +223,4 @@ std::optional<Kind> kindOfCustomPage(int pagePosition)
     return std::nullopt;
 }
 
-const std::vector<Kind> &browseKindsInSearchOrder()
-{
-    static const std::vector<Kind> kinds = {Kind::Strain, Kind::Oligo, Kind::Plasmid, Kind::Antibody, Kind::Inventory};
-    return kinds;
-}
-
 } // namespace brevanta

@@ -60,7 +60,4 @@ const BrowseKind &browseKind(Kind kind);
 std::optional<Kind> kindOfSearchKind(int searchKind);
 std::optional<Kind> kindOfCustomPage(int pagePosition);
 
-// The five main kinds in the order of the search kind choice.
-const std::vector<Kind> &browseKindsInSearchOrder();
-
 } // namespace brevanta
