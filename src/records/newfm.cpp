@@ -1,0 +1,272 @@
+#include "records/newfm.h"
+
+#include "components/pakcomp.h"
+#include "records/dialogspecs.h"
+
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+
+namespace brevanta
+{
+
+namespace
+{
+
+constexpr int kPanelHeight = 43;
+constexpr int kEditHeight = 21;
+
+QFont dialogFont()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    return f;
+}
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+TNewFm::TNewFm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("NewFm"));
+    setWindowTitle(QStringLiteral("New"));
+    buildFrame(400, 200, 200 - kPanelHeight);
+}
+
+TNewFm::TNewFm(QWidget *parent, const DialogSpec &spec) : QDialog(parent), m_spec(&spec)
+{
+    QString name = s(spec.className);
+    setObjectName(name.mid(1)); // TNewStrainForm -> NewStrainForm
+    setWindowTitle(s(spec.caption));
+    buildFrame(spec.width, spec.height, spec.panelY);
+    buildControls(spec);
+}
+
+TNewFm::~TNewFm() = default;
+
+void TNewFm::buildFrame(int width, int height, int panelY)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(dialogFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFixedSize(width, height);
+
+    auto *strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("Image3"));
+    strip->setGeometry(0, 0, width, 18);
+    strip->setStyleSheet(QStringLiteral("background-color: #1c5a99;"));
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel6"));
+    panel->setGeometry(0, panelY, width, kPanelHeight);
+    panel->setAutoFillBackground(true);
+    panel->setPalette(pal);
+
+    auto *picture = new QLabel(panel);
+    picture->setObjectName(QStringLiteral("Image8"));
+    picture->setGeometry(0, 0, width, kPanelHeight);
+    picture->setScaledContents(true);
+    picture->setStyleSheet(QStringLiteral("background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                          "stop:0 #ffffff, stop:1 #dde6f0);"));
+
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), panel);
+    m_cancel->setObjectName(QStringLiteral("Button22"));
+    m_cancel->setGeometry(8, 3, 99, 37);
+    m_save = new QPushButton(QStringLiteral("Save"), panel);
+    m_save->setObjectName(QStringLiteral("Button23"));
+    m_save->setGeometry(width - 113, 3, 107, 37);
+    for (QPushButton *b : {m_cancel, m_save}) {
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &TNewFm::Button23Click);
+    setTabOrder(m_cancel, m_save);
+
+    // Centred on the desktop.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width / 2, height / 2));
+}
+
+void TNewFm::buildControls(const DialogSpec &spec)
+{
+    for (const ControlSpec &c : spec.controls) {
+        QWidget *w = nullptr;
+        const int h = c.h > 0 ? c.h : kEditHeight;
+        switch (c.type) {
+        case Ctl::Text:
+        case Ctl::Number: {
+            auto *e = new QLineEdit(this);
+            if (c.text)
+                e->setText(s(c.text));
+            if (c.type == Ctl::Number) {
+                QFont f = e->font();
+                f.setBold(true);
+                e->setFont(f);
+                QPalette p = e->palette();
+                p.setColor(QPalette::Text, Qt::blue);
+                e->setPalette(p);
+            }
+            w = e;
+            break;
+        }
+        case Ctl::Combo:
+            w = new TCodedComboBox(this);
+            break;
+        case Ctl::Button: {
+            auto *b = new QPushButton(s(c.text), this);
+            b->setCursor(Qt::PointingHandCursor);
+            b->setAutoDefault(false);
+            w = b;
+            break;
+        }
+        case Ctl::DatePicker: {
+            // The picker starts at the date stored with the dialog, not at today.
+            auto *d = new QDateEdit(QDate(2013, 3, 11), this);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+            w = d;
+            break;
+        }
+        }
+        w->setObjectName(s(c.name));
+        w->setGeometry(c.x, c.y, c.w, h);
+        w->setEnabled(c.enabled);
+        if (c.caption) {
+            auto *label = new QLabel(s(c.caption), this);
+            label->setObjectName(s(c.name) + QStringLiteral("Label"));
+            label->adjustSize();
+            label->move(spec.labelX(c), c.y + 3);
+            label->setBuddy(w);
+        }
+    }
+    for (const char *name : spec.hidden)
+        if (QWidget *w = control(s(name)))
+            w->setVisible(false);
+
+    QWidget *previous = m_save;
+    for (const char *name : spec.tabSequence()) {
+        QWidget *w = control(s(name));
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QWidget *TNewFm::control(const QString &name) const
+{
+    const QList<QWidget *> all = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *w : all)
+        if (w->objectName() == name)
+            return w;
+    for (QWidget *w : all)
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && !qobject_cast<QLabel *>(w))
+            return w;
+    return nullptr;
+}
+
+QLineEdit *TNewFm::edit(const QString &name) const
+{
+    return qobject_cast<QLineEdit *>(control(name));
+}
+
+TCodedComboBox *TNewFm::combo(const QString &name) const
+{
+    return qobject_cast<TCodedComboBox *>(control(name));
+}
+
+QDateEdit *TNewFm::datePicker(const QString &name) const
+{
+    return qobject_cast<QDateEdit *>(control(name));
+}
+
+QList<TCodedComboBox *> TNewFm::combos() const
+{
+    return findChildren<TCodedComboBox *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QString TNewFm::text(const QString &name) const
+{
+    QString t;
+    if (const QLineEdit *e = edit(name))
+        t = e->text();
+    else if (const QComboBox *c = combo(name))
+        t = c->currentText();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+void TNewFm::setText(const QString &name, const QString &text)
+{
+    if (QLineEdit *e = edit(name))
+        e->setText(text);
+}
+
+QString TNewFm::fieldCaption(const QString &name) const
+{
+    const QWidget *w = control(name);
+    if (!w)
+        return name;
+    if (const auto *label =
+            findChild<QLabel *>(w->objectName() + QStringLiteral("Label"), Qt::FindDirectChildrenOnly)) {
+        QString caption = label->text();
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        return caption;
+    }
+    // A box without a label of its own stands in for the one beside it ("Purchased:").
+    if (m_spec) {
+        for (const ControlSpec &c : m_spec->controls)
+            if (c.caption && c.x == w->x() && c.y == w->y() && QString::fromLatin1(c.name) != w->objectName()) {
+                QString caption = s(c.caption);
+                caption.chop(1);
+                return caption;
+            }
+    }
+    return name;
+}
+
+void TNewFm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QWidget *target = m_cancel;
+    if (m_spec && m_spec->focus)
+        if (QWidget *w = control(s(m_spec->focus)))
+            target = w;
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void TNewFm::keyPressEvent(QKeyEvent *event)
+{
+    // Neither button is the default or the cancel button.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TNewFm::Button23Click()
+{
+    if (m_saveCheck && !m_saveCheck())
+        return;
+    accept();
+}
+
+} // namespace brevanta

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace brevanta
+{
+
+class TCodedComboBox;
+struct DialogSpec;
+
+// The frame of every record dialog: a picture strip on top, at the bottom a
+// white panel with "Cancel" (closes with Cancel) and "Save" (closes with OK).
+// Enter and Escape do not close it. The record dialogs are built from their
+// table of controls: every control at its place, its label beside it, the
+// tab order ("Cancel", "Save", then the fields) and the focus on show.
+class TNewFm : public QDialog
+{
+    Q_OBJECT
+public:
+    // The bare frame, caption "New".
+    explicit TNewFm(QWidget *parent = nullptr);
+    ~TNewFm() override;
+
+    const DialogSpec *spec() const { return m_spec; }
+
+    // A control by objectName (exact, else without regard to case); nullptr if none.
+    QWidget *control(const QString &name) const;
+    QLineEdit *edit(const QString &name) const;
+    TCodedComboBox *combo(const QString &name) const;
+    QDateEdit *datePicker(const QString &name) const;
+    QList<TCodedComboBox *> combos() const;
+
+    // A box's text exactly as typed; an empty box gives an empty (not null) text.
+    QString text(const QString &name) const;
+    void setText(const QString &name, const QString &text);
+    // The caption of a control's label without its colon (the name when it has none).
+    QString fieldCaption(const QString &name) const;
+
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *saveButton() const { return m_save; }
+
+    // Asked when "Save" is pressed; false keeps the dialog open with every entry.
+    void setSaveCheck(std::function<bool()> check) { m_saveCheck = std::move(check); }
+
+    // The key of the row an edit dialog was filled from.
+    int recordId() const { return m_recordId; }
+    void setRecordId(int id) { m_recordId = id; }
+
+protected:
+    TNewFm(QWidget *parent, const DialogSpec &spec);
+
+    // FormShow: the focus goes to the dialog's first field, or to "Cancel".
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildFrame(int width, int height, int panelY);
+    void buildControls(const DialogSpec &spec);
+    void Button23Click();
+
+    const DialogSpec *m_spec = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    std::function<bool()> m_saveCheck;
+    int m_recordId = -1;
+};
+
+} // namespace brevanta
