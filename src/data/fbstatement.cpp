@@ -13,6 +13,19 @@
 namespace brevanta
 {
 
+QString firebirdStatusText(const std::intptr_t *status)
+{
+    QString text;
+    char buffer[1024];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p)) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QString::fromUtf8(buffer);
+    }
+    return text;
+}
+
 namespace
 {
 
