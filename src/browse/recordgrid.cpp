@@ -9,7 +9,6 @@
 #include "data/datasetmodel.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -107,8 +106,8 @@ void RecordGrid::setUp(DatasetModel *source)
         if (m_spec.titleClicks && logical >= 0 && logical < m_model->columnCount())
             emit titleClicked(m_model->column(logical).field);
     });
-    connect(indicator, &QHeaderView::sectionPressed, this,
-            [this](int row) { rowPressed(row, QGuiApplication::keyboardModifiers()); });
+    indicator->viewport()->installEventFilter(this);
+    connect(indicator, &QHeaderView::sectionPressed, this, [this](int row) { rowPressed(row, m_indicatorModifiers); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         const bool had = !m_selected.isEmpty();
         m_selected.clear();
@@ -342,6 +341,14 @@ void RecordGrid::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
     if (index.isValid())
         rowPressed(index.row(), event->modifiers());
+}
+
+bool RecordGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on the row indicator acts as a click on its row, Ctrl included.
+    if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_indicatorModifiers = static_cast<QMouseEvent *>(event)->modifiers();
+    return QTableView::eventFilter(watched, event);
 }
 
 void RecordGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -92,6 +92,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUp(DatasetModel *source);
@@ -109,6 +110,7 @@ private:
     QHash<int, int> m_widths;
     QPointer<QMenu> m_popup;
     bool m_following = false;
+    Qt::KeyboardModifiers m_indicatorModifiers;
 };
 
 } // namespace brevanta

@@ -134,6 +134,40 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), d->currentRow());
     }
 
+    void rowIndicatorSelects()
+    {
+        auto grid = shown(QStringLiteral("AntibodyGrid"));
+        QVERIFY(grid);
+        QHeaderView *indicator = grid->verticalHeader();
+        const auto at = [&](int row) {
+            return QPoint(indicator->width() / 2, indicator->sectionViewportPosition(row) + 5);
+        };
+        QTest::mouseClick(indicator->viewport(), Qt::LeftButton, Qt::NoModifier, at(2));
+        QTest::mouseClick(indicator->viewport(), Qt::LeftButton, Qt::ControlModifier, at(0));
+        QCOMPARE(grid->selectedRows(), L({2, 0}));
+        QCOMPARE(grid->dataset()->currentRow(), 0);
+        QTest::mouseClick(indicator->viewport(), Qt::LeftButton, Qt::NoModifier, at(1));
+        QCOMPARE(grid->selectedRows(), L({1}));
+        // The indicator marks the current row.
+        QVERIFY(!grid->model()->headerData(1, Qt::Vertical).toString().isEmpty());
+        QVERIFY(grid->model()->headerData(0, Qt::Vertical).toString().isEmpty());
+    }
+
+    // A reload keeps the columns as the user arranged them.
+    void reloadKeepsTheColumns()
+    {
+        RecordGrid grid(*m_dmod, QStringLiteral("PlasmidGrid"));
+        grid.horizontalHeader()->moveSection(1, 4);
+        grid.setColumnShownAt(2, false);
+        grid.setColumnWidthAt(0, 33);
+        const QString moved = grid.columnField(4);
+        m_dmod->reload(Kind::Plasmid);
+        QCOMPARE(grid.columnField(4), moved);
+        QVERIFY(!grid.isColumnShownAt(2));
+        QCOMPARE(grid.columnWidthAt(0), 33);
+        QCOMPARE(grid.model()->rowCount(), grid.dataset()->recordCount());
+    }
+
     void singleSelectShowsCurrentRow()
     {
         auto grid = shown(QStringLiteral("SpeciesGrid"));
