@@ -72,6 +72,7 @@ void TFm::FormShow()
     try {
         m_dmod.LoadData();
         LoadIniFile();
+        m_sizeRestored = true;
         restoreColumnOrderAndVisibility();
         PopulateSpeciesCB(m_speciesCB);
         restoreColumnWidths();
@@ -123,8 +124,11 @@ void TFm::LoadIniFile()
 
 void TFm::SaveIniFile()
 {
-    WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), width());
-    WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), height());
+    // What a failed start-up did not restore is left as it is stored.
+    if (m_sizeRestored) {
+        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), width());
+        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), height());
+    }
     if (m_speciesRestored)
         WriteIntToIni(QStringLiteral("Species"), QStringLiteral("id"), speciesKey());
     saveColumnLayout();

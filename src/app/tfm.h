@@ -166,6 +166,7 @@ private:
     std::unique_ptr<UserAccounts> m_accounts;
     int m_buildNumber = 0;
     bool m_formShown = false;
+    bool m_sizeRestored = false;
     bool m_speciesRestored = false;
 
     QLabel *m_versionLabel = nullptr;

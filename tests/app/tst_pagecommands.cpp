@@ -1,0 +1,430 @@
+#include "shellfixture.h"
+
+#include "app/settingsfile.h"
+#include "data/clientdataset.h"
+#include "testworld.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace brevanta;
+using namespace brevanta::shelltest;
+
+namespace
+{
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list << QString::fromLatin1(item);
+    return list;
+}
+
+QString notAvailable(const QString &command)
+{
+    return QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command);
+}
+
+// A main window after the log-in of the administrator.
+struct Started {
+    TestWorld world;
+    TDMod *dmod;
+    std::unique_ptr<TFm> fm;
+    Started()
+    {
+        dmod = &world.openData();
+        world.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"));
+        dmod->LoadData();
+        fm = startShell(*dmod, QStringLiteral("admin"), QString());
+        world.prompter.clear();
+    }
+};
+} // namespace
+
+class TestPageCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Started> m_shell;
+
+private slots:
+    void initTestCase()
+    {
+        useFastTempFolder();
+        m_shell = std::make_unique<Started>();
+        QVERIFY(m_shell->fm);
+    }
+    void cleanupTestCase() { m_shell.reset(); }
+    void init()
+    {
+        if (m_shell)
+            m_shell->world.prompter.clear();
+    }
+
+    void pageSwitching_data()
+    {
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("settingsPage"); // empty: not looked at
+        QTest::addColumn<int>("searchItem");       // -1: not looked at
+        const auto row = [](const char *name, std::initializer_list<const char *> controls, const char *page,
+                            const char *settingsPage, int item) {
+            QTest::newRow(name) << L(controls) << QString::fromLatin1(page) << QString::fromLatin1(settingsPage)
+                                << item;
+        };
+        row("Strains button", {"OligoMenuButton", "StrainMenuButton"}, "Strainpage", "", 0);
+        row("Oligos button", {"OligoMenuButton"}, "Oligopage", "", 1);
+        row("Plasmids button", {"PlasmidsMenuButton"}, "Plasmidpage", "", 2);
+        row("Antibodies button", {"AntibodyMenuButton"}, "Antibodypage", "", 3);
+        row("Inventories button", {"InventoryMenuButton"}, "InventoryPage", "", 4);
+        row("Settings button", {"SettingsMenuButton", "StorageImg", "SettingsMenuButton"}, "Settingpage", "Startpage",
+            -1);
+        row("Open Strains", {"PlasmidsMenuButton", "OpenStrains1"}, "Strainpage", "", 0);
+        row("Open Plasmids", {"OpenPlasmids1"}, "Plasmidpage", "", 2);
+        row("Open Antibodies", {"OpenAntibodies1"}, "Antibodypage", "", 3);
+        row("Open Oligos", {"OpenOligos1"}, "Oligopage", "", 1);
+        row("Open Inventories", {"StrainMenuButton", "OpenInventories1"}, "InventoryPage", "", 4);
+        row("Open Species", {"StrainMenuButton", "OpenSpecies1"}, "Settingpage", "SpeciesPage", -1);
+        row("Open Settings", {"OpenSpecies1", "OpenSettings1"}, "Settingpage", "Startpage", -1);
+        row("Tools Show/hide columns", {"StrainMenuButton", "Showhidecolumns1"}, "Settingpage", "StrainColumns", -1);
+        row("Home picture", {"SettingsMenuButton", "StorageImg", "Image22"}, "Settingpage", "Startpage", -1);
+        row("Storage picture", {"SettingsMenuButton", "StorageImg"}, "Settingpage", "Storage", -1);
+        row("Storage link", {"SettingsMenuButton", "StorageLinkLabel"}, "Settingpage", "Storage", -1);
+        row("Antibiotic picture", {"SettingsMenuButton", "AntibioticImg"}, "Settingpage", "Antibiotics", -1);
+        row("Antibiotic link", {"SettingsMenuButton", "AntibioticLinkLabel"}, "Settingpage", "Antibiotics", -1);
+        row("User account picture", {"SettingsMenuButton", "UserAccountImg"}, "Settingpage", "USeraccounts", -1);
+        row("User accounts link", {"SettingsMenuButton", "UserAccountsLinkLabel"}, "Settingpage", "USeraccounts", -1);
+        row("Column picture", {"SettingsMenuButton", "ColumnImg"}, "Settingpage", "StrainColumns", -1);
+        row("Show/hide columns link", {"SettingsMenuButton", "Label51"}, "Settingpage", "StrainColumns", -1);
+        row("Species picture", {"SettingsMenuButton", "SpeciesImg"}, "Settingpage", "SpeciesPage", -1);
+        row("Species link", {"SettingsMenuButton", "SpeciesLinkLabel"}, "Settingpage", "SpeciesPage", -1);
+        row("Import picture", {"SettingsMenuButton", "ImportImg"}, "Settingpage", "ImportMainPage", -1);
+        row("Import link", {"SettingsMenuButton", "ImportLinkLabel"}, "Settingpage", "ImportMainPage", -1);
+        row("search kind picked by the user", {"StrainMenuButton", "SearchCombobox"}, "Oligopage", "", 1);
+    }
+    void pageSwitching()
+    {
+        QFETCH(QStringList, controls);
+        QFETCH(QString, page);
+        QFETCH(QString, settingsPage);
+        QFETCH(int, searchItem);
+        TFm *fm = m_shell->fm.get();
+        for (const QString &control : controls)
+            QVERIFY2(activate(fm, control, true), qPrintable(control));
+        QCOMPARE(fm->currentPageName(), page);
+        if (!settingsPage.isEmpty())
+            QCOMPARE(fm->currentSettingsPageName(), settingsPage);
+        if (searchItem >= 0)
+            QCOMPARE(fm->findChild<QComboBox *>(QStringLiteral("SearchCombobox"))->currentIndex(), searchItem);
+        QCOMPARE(m_shell->world.prompter.shown.size(), 0);
+    }
+
+    void settingsButtonPutsTheStrainWizardOnItsIntroduction()
+    {
+        TFm *fm = m_shell->fm.get();
+        QVERIFY(activate(fm, QStringLiteral("SettingsMenuButton"), true));
+        QCOMPARE(fm->findChild<QTabWidget *>(QStringLiteral("PageControlStrainImport"))->currentWidget()->objectName(),
+                 QStringLiteral("ImportPageIntro"));
+    }
+
+    void mainMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("menu");
+        const char *table[][4] = {
+            {"Strain1", "Strain", "Ctrl+S", "Createnew1"},
+            {"Oligo1", "Oligo", "Ctrl+O", "Createnew1"},
+            {"Antiobdy1", "Antibody", "Ctrl+A", "Createnew1"},
+            {"Plasmid1", "Plasmid", "Ctrl+P", "Createnew1"},
+            {"Species4", "Species", "Ctrl+E", "Createnew1"},
+            {"Inventory1", "Inventory", "Ctrl+I", "Createnew1"},
+            {"Exit1", "Exit", "Ctrl+Q", "File1"},
+            {"ImportStrains1", "Strains", "", "Import1"},
+            {"ImportOligos1", "Oligos", "", "Import1"},
+            {"ImportPlasmids1", "Plasmids", "", "Import1"},
+            {"ImportAntibodies1", "Antibodies", "", "Import1"},
+            {"ImportInventories1", "Inventories", "", "Import1"},
+            {"Makeacopy1", "Make a copy..", "", "Database1"},
+            {"Load1", "Change database..", "", "Database1"},
+            {"Showhidecolumns1", "Show/hide columns", "", "Tools1"},
+            {"OpenStrains1", "Strains", "", "Open1"},
+            {"OpenPlasmids1", "Plasmids", "", "Open1"},
+            {"OpenAntibodies1", "Antibodies", "", "Open1"},
+            {"OpenOligos1", "Oligos", "", "Open1"},
+            {"OpenInventories1", "Inventories", "", "Open1"},
+            {"OpenSpecies1", "Species", "", "Open1"},
+            {"OpenSettings1", "Settings", "", "Open1"},
+            {"Aboutus1", "About us", "", "Help1"},
+            {"BrevantaHomepage1", "Visit us on Internet", "", "Help1"},
+            {"UpdateBrevanta1", "Check for updates", "", "Help1"},
+        };
+        for (const auto &row : table)
+            QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1])
+                                  << QString::fromLatin1(row[2]) << QString::fromLatin1(row[3]);
+    }
+    void mainMenu()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, menu);
+        TFm *fm = m_shell->fm.get();
+        auto *action = fm->findChild<QAction *>(item);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+        auto *parent = fm->findChild<QMenu *>(menu);
+        QVERIFY(parent);
+        QVERIFY(parent->actions().contains(action));
+    }
+
+    void menuStructure()
+    {
+        TFm *fm = m_shell->fm.get();
+        auto *bar = fm->findChild<QMenuBar *>(QStringLiteral("MainMenu"));
+        QStringList top;
+        for (QAction *a : bar->actions())
+            top << a->text();
+        QCOMPARE(top, (QStringList{QStringLiteral("File"), QStringLiteral("Tools"), QStringLiteral("Open"),
+                                   QStringLiteral("Video tutorials"), QStringLiteral("Help")}));
+        const auto texts = [fm](const char *menu) {
+            QStringList list;
+            for (QAction *a : fm->findChild<QMenu *>(QLatin1String(menu))->actions())
+                list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return list;
+        };
+        QCOMPARE(texts("File1"),
+                 (QStringList{QStringLiteral("Create new"), QStringLiteral("-"), QStringLiteral("Exit")}));
+        QCOMPARE(texts("Tools1"), (QStringList{QStringLiteral("Import"), QStringLiteral("Database"),
+                                               QStringLiteral("Show/hide columns")}));
+        QCOMPARE(texts("Open1"),
+                 (QStringList{QStringLiteral("Strains"), QStringLiteral("Plasmids"), QStringLiteral("Antibodies"),
+                              QStringLiteral("Oligos"), QStringLiteral("Inventories"), QStringLiteral("Species"),
+                              QStringLiteral("Settings")}));
+        QCOMPARE(texts("Videotutorials1"),
+                 (QStringList{QStringLiteral("Getting started"), QStringLiteral("-"), QStringLiteral("Adding species"),
+                              QStringLiteral("Adding storages"), QStringLiteral("Adding strains"),
+                              QStringLiteral("Adding plasmids"), QStringLiteral("Adding oligos"), QStringLiteral("-"),
+                              QStringLiteral("Adding user accounts"), QStringLiteral("-"),
+                              QStringLiteral("Using the custom list"), QStringLiteral("-"),
+                              QStringLiteral("Moving columns and sorting data"), QStringLiteral("Show or hide columns"),
+                              QStringLiteral("-"), QStringLiteral("Import data")}));
+        QCOMPARE(texts("CustomPopup"),
+                 (QStringList{QStringLiteral("Strains"), QStringLiteral("Oligos"), QStringLiteral("Plasmids"),
+                              QStringLiteral("Antibodies"), QStringLiteral("Inventories")}));
+    }
+
+    void pageButtons_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        const QStringList record = L({"Add new", "Edit", "Duplicate", "Print", "Delete", "(+) Custom list"});
+        const QStringList custom = L({"Remove", "Print", "Clear list"});
+        const QStringList reference = L({"Add new", "Edit", "Delete"});
+        QTest::newRow("strains") << "Strainpage"
+                                 << L({"Button10", "Button12", "Button15", "StrainPrintButton", "DeleteStrainButton",
+                                       "AddCustomListButton"})
+                                 << record;
+        QTest::newRow("oligos") << "Oligopage"
+                                << L({"Button17", "Button18", "Button19", "OligoPrintButton", "DeleteOligoButton",
+                                      "AddCustomOligoButton"})
+                                << record;
+        QTest::newRow("plasmids") << "Plasmidpage"
+                                  << L({"Button20", "Button44", "Button21", "PlasmidPrintButton", "DeletePlasmidButton",
+                                        "AddCustomPlasmidButton"})
+                                  << record;
+        QTest::newRow("antibodies") << "Antibodypage"
+                                    << L({"Button14", "Button41", "Button16", "AntibodyPrintButton",
+                                          "DeleteAntibodyButton", "AddCustomAntibodyButton"})
+                                    << record;
+        QTest::newRow("inventory") << "InventoryPage"
+                                   << L({"Button13", "Button23", "Button42", "InventoryPrintButton",
+                                         "DeleteInventoryButton", "AddCustomInventoryButton"})
+                                   << record;
+        QTest::newRow("custom strains") << "CustomStrainsPage"
+                                        << L({"CustomStrainRemoveButton", "CustomStrainPrintButton", "Button39"})
+                                        << custom;
+        QTest::newRow("custom oligos") << "CustomOligoPage"
+                                       << L({"CustomOligoRemoveButton", "CustomOligoPrintButton", "Button47"})
+                                       << custom;
+        QTest::newRow("custom plasmids") << "CustomPlasmidPage"
+                                         << L({"CustomPlasmidRemoveButton", "CustomPlasmidPrintButton", "Button59"})
+                                         << custom;
+        QTest::newRow("custom antibodies")
+            << "CustomAntibodyPage" << L({"CustomAntibodyRemoveButton", "CustomAntibodyPrintButton", "Button62"})
+            << custom;
+        QTest::newRow("custom inventory")
+            << "CustomInventoryPage" << L({"CustomInventoryRemoveButton", "CustomInventoryPrintButton", "Button90"})
+            << custom;
+        QTest::newRow("species") << "SpeciesPage" << L({"Button33", "Button35", "Button36", "SpeciesPrintButton"})
+                                 << L({"Add new", "Edit", "Delete", "Print"});
+        QTest::newRow("locations") << "Storage" << L({"Button52", "Button53", "Button54"}) << reference;
+        QTest::newRow("antibiotics") << "Antibiotics" << L({"Button49", "Button50", "Button51"}) << reference;
+        QTest::newRow("accounts") << "USeraccounts" << L({"Button55", "Button56", "Button57"})
+                                  << L({"Add new..", "Edit", "Delete"});
+    }
+    void pageButtons()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, captions);
+        auto *pageWidget = m_shell->fm->findChild<QWidget *>(page);
+        QVERIFY(pageWidget);
+        for (int i = 0; i < buttons.size(); ++i) {
+            auto *button = pageWidget->findChild<QAbstractButton *>(buttons[i]);
+            QVERIFY2(button, qPrintable(buttons[i]));
+            QCOMPARE(button->text(), captions[i]);
+        }
+    }
+
+    void laterCommandsSayTheyAreNotAvailable_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char *noun;
+            const char *add, *edit, *duplicate, *print, *remove, *addCustom;
+            const char *customRemove, *customPrint, *clear, *createItem, *importItem, *selectAll, *customItem;
+        } kinds[] = {
+            {"strain", "Button10", "Button12", "Button15", "StrainPrintButton", "DeleteStrainButton",
+             "AddCustomListButton", "CustomStrainRemoveButton", "CustomStrainPrintButton", "Button39", "Strain1",
+             "ImportStrains1", "Button25", "Strains1"},
+            {"oligo", "Button17", "Button18", "Button19", "OligoPrintButton", "DeleteOligoButton",
+             "AddCustomOligoButton", "CustomOligoRemoveButton", "CustomOligoPrintButton", "Button47", "Oligo1",
+             "ImportOligos1", "Button28", "OligosMenu1"},
+            {"plasmid", "Button20", "Button44", "Button21", "PlasmidPrintButton", "DeletePlasmidButton",
+             "AddCustomPlasmidButton", "CustomPlasmidRemoveButton", "CustomPlasmidPrintButton", "Button59", "Plasmid1",
+             "ImportPlasmids1", "Button34", "Plasmidsmenu1"},
+            {"antibody", "Button14", "Button41", "Button16", "AntibodyPrintButton", "DeleteAntibodyButton",
+             "AddCustomAntibodyButton", "CustomAntibodyRemoveButton", "CustomAntibodyPrintButton", "Button62",
+             "Antiobdy1", "ImportAntibodies1", "Button31", "Antibodies1"},
+            {"inventory item", "Button13", "Button23", "Button42", "InventoryPrintButton", "DeleteInventoryButton",
+             "AddCustomInventoryButton", "CustomInventoryRemoveButton", "CustomInventoryPrintButton", "Button90",
+             "Inventory1", "ImportInventories1", "Button89", "Inventories1"},
+        };
+        for (const auto &k : kinds) {
+            const QString noun = QString::fromLatin1(k.noun);
+            const auto add = [](const char *control, const QString &command) {
+                QTest::addRow("%s", control) << QString::fromLatin1(control) << notAvailable(command);
+            };
+            add(k.add, QStringLiteral("Add new ") + noun);
+            add(k.edit, QStringLiteral("Edit ") + noun);
+            add(k.duplicate, QStringLiteral("Duplicate ") + noun);
+            add(k.print, QStringLiteral("Print ") + noun + QStringLiteral(" reports"));
+            add(k.remove, QStringLiteral("Delete ") + noun);
+            add(k.addCustom, QStringLiteral("Add ") + noun + QStringLiteral(" to custom list"));
+            add(k.customRemove, QStringLiteral("Remove ") + noun + QStringLiteral(" from custom list"));
+            add(k.customPrint, QStringLiteral("Print ") + noun + QStringLiteral(" custom list"));
+            add(k.clear, QStringLiteral("Clear ") + noun + QStringLiteral(" custom list"));
+            add(k.createItem, QStringLiteral("Add new ") + noun);
+            add(k.importItem, QStringLiteral("Import ") + noun + QStringLiteral(" records"));
+            add(k.selectAll, QStringLiteral("Show all ") + noun + QStringLiteral(" columns"));
+            add(k.customItem, QStringLiteral("Open ") + noun + QStringLiteral(" custom list"));
+        }
+        const char *others[][2] = {
+            {"Button33", "Add new species"},
+            {"Button35", "Edit species"},
+            {"Button36", "Delete species"},
+            {"SpeciesPrintButton", "Print species reports"},
+            {"Species4", "Add new species"},
+            {"Button52", "Add new location"},
+            {"Button53", "Edit location"},
+            {"Button54", "Delete location"},
+            {"Button49", "Add new antibiotic"},
+            {"Button50", "Edit antibiotic"},
+            {"Button51", "Delete antibiotic"},
+            {"ImportStrainsButton", "Import strain records"},
+            {"ImportPlasmidsButton", "Import plasmid records"},
+            {"ImportAntibodiesButton", "Import antibody records"},
+            {"ImportOligosButton", "Import oligo records"},
+            {"ImportInventoriesButton", "Import inventory item records"},
+            {"CustomButton", "Custom list"},
+            {"SearchEdit", "Search"},
+            {"SpeciesCB", "Species filter"},
+            {"Firsttimeusers1", "Video tutorials"},
+            {"Importstrains1", "Video tutorials"},
+            {"Aboutus1", "About us"},
+            {"BrevantaHomepage1", "Visit us on Internet"},
+            {"UpdateBrevanta1", "Check for updates"},
+        };
+        for (const auto &o : others)
+            QTest::addRow("%s", o[0]) << QString::fromLatin1(o[0]) << notAvailable(QString::fromLatin1(o[1]));
+    }
+    void laterCommandsSayTheyAreNotAvailable()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, message);
+        QVERIFY(activate(m_shell->fm.get(), control));
+        QCOMPARE(m_shell->world.prompter.messages(), QStringList{message});
+        QCOMPARE(m_shell->world.prompter.shown.size(), 1);
+    }
+
+    void searchKindCustomListGoesToTheCustomButton()
+    {
+        TFm *fm = m_shell->fm.get();
+        auto *kinds = fm->findChild<QComboBox *>(QStringLiteral("SearchCombobox"));
+        QVERIFY(activate(fm, QStringLiteral("InventoryMenuButton"), true));
+        QTest::keyClick(kinds, Qt::Key_Down); // "custom list"
+        QCOMPARE(kinds->currentIndex(), 5);
+        QCOMPARE(m_shell->world.prompter.messages(), QStringList{notAvailable(QStringLiteral("Custom list"))});
+    }
+
+    // The database commands and "Exit" run on the one shell of this test (a
+    // second world would take the program folder away from it); "Exit" last.
+    void makeACopy()
+    {
+        Started &s = *m_shell;
+        const QString target = s.world.folder() + QStringLiteral("copy.fdb");
+        s.world.prompter.answers << true;
+        s.world.prompter.fileAnswers << target;
+        QVERIFY(activate(s.fm.get(), QStringLiteral("Makeacopy1")));
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(s.world.prompter.errors(), QStringList());
+        QCOMPARE(s.world.prompter.questions(),
+                 QStringList{QStringLiteral("Do you want to make a copy of the database?")});
+    }
+
+    void makeACopyFailureIsShownAndWorkGoesOn()
+    {
+        Started &s = *m_shell;
+        s.world.prompter.answers << true;
+        s.world.prompter.fileAnswers << s.world.dbPath(); // the database in use
+        QVERIFY(activate(s.fm.get(), QStringLiteral("Makeacopy1")));
+        QCOMPARE(s.world.prompter.errors().size(), 1);
+        // The connection is still there.
+        s.dmod->reload(Kind::User);
+        QCOMPARE(s.dmod->dataset(Kind::User)->recordCount(), 1);
+    }
+
+    void changeDatabase()
+    {
+        Started &s = *m_shell;
+        const QString other = s.world.folder() + QStringLiteral("other.fdb");
+        s.world.prompter.fileAnswers << other;
+        QVERIFY(activate(s.fm.get(), QStringLiteral("Load1")));
+        QCOMPARE(s.world.prompter.messages(),
+                 QStringList{QStringLiteral("Please restart Brevanta to load new database.")});
+        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), other);
+        QCOMPARE(s.dmod->databasePath(), s.world.dbPath());
+        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), s.world.dbPath());
+    }
+
+    void exitClosesTheWindowAndSavesOnDestruction()
+    {
+        Started &s = *m_shell;
+        s.fm->resize(1111, 666);
+        QVERIFY(activate(s.fm.get(), QStringLiteral("Exit1")));
+        QVERIFY(!s.fm->isVisible());
+        s.fm.reset();
+        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1111);
+        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 666);
+        QCOMPARE(s.world.prompter.errors(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestPageCommands)
+#include "tst_pagecommands.moc"
