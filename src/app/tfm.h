@@ -152,8 +152,7 @@ private:
     QWidget *buildImportMainPage();
     void buildMainMenu();
     void buildCustomPopup();
-    QTableView *makeGrid(const QString &name, QAbstractItemModel *model, ClientDataset *dataset,
-                         bool multiSelect);
+    QTableView *makeGrid(const QString &name, QAbstractItemModel *model, ClientDataset *dataset, bool multiSelect);
     void showKindPage(Kind kind);
     void hidePageTabs();
     // Puts the kind's import wizard back on its introduction page.
