@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -125,14 +124,19 @@ void TFm::LoadIniFile()
 void TFm::SaveIniFile()
 {
     // What a failed start-up did not restore is left as it is stored.
+    // Everything goes to the file in one write.
+    QVector<SettingsFile::Entry> entries;
     if (m_sizeRestored) {
-        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), width());
-        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), height());
+        entries.append({QStringLiteral("App_size"), QStringLiteral("Width"), QString::number(width())});
+        entries.append({QStringLiteral("App_size"), QStringLiteral("Height"), QString::number(height())});
     }
     if (m_speciesRestored)
-        WriteIntToIni(QStringLiteral("Species"), QStringLiteral("id"), speciesKey());
-    saveColumnLayout();
-    WriteBoolToIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp"), !m_dragColumnLabel->isHidden());
+        entries.append({QStringLiteral("Species"), QStringLiteral("id"), QString::number(speciesKey())});
+    if (m_layoutRestored)
+        entries += m_layout.layoutEntries();
+    entries.append({QStringLiteral("HelpLabel"), QStringLiteral("GridHelp"),
+                    m_dragColumnLabel->isHidden() ? QStringLiteral("0") : QStringLiteral("1")});
+    settings().writeMany(entries);
 }
 
 void TFm::closeEvent(QCloseEvent *event)
@@ -178,30 +182,6 @@ void TFm::PopulateUserCB(QComboBox *cb)
     brevanta::PopulateUserCB(cb, m_dmod);
 }
 
-void TFm::PopulateSpeciesCB(QComboBox *cb)
-{
-    QList<QPair<QString, int>> items{{QStringLiteral("All species"), 0}};
-    m_dmod.query(Kind::Species)->forEachRow([&items](const QSqlQuery &q) {
-        items.append({q.value(QStringLiteral("NAME")).toString(), q.value(QStringLiteral("ID")).toInt()});
-    });
-    const QSignalBlocker block(cb);
-    cb->clear();
-    for (const auto &item : items)
-        cb->addItem(item.first, item.second);
-    cb->setCurrentIndex(0);
-}
-
-int TFm::speciesKey() const
-{
-    return m_speciesCB->currentIndex() < 0 ? -1 : m_speciesCB->currentData().toInt();
-}
-
-void TFm::setSpeciesKey(int key)
-{
-    const QSignalBlocker block(m_speciesCB);
-    m_speciesCB->setCurrentIndex(m_speciesCB->findData(key));
-}
-
 void TFm::showPage(const QString &name)
 {
     if (QWidget *page = m_pageControl->findChild<QWidget *>(name))
@@ -224,9 +204,9 @@ QString TFm::currentSettingsPageName() const
     return m_settingsPageControl->currentWidget() ? m_settingsPageControl->currentWidget()->objectName() : QString();
 }
 
-QTableView *TFm::grid(const QString &name) const
+RecordGrid *TFm::grid(const QString &name) const
 {
-    return findChild<QTableView *>(name);
+    return findChild<RecordGrid *>(name);
 }
 
 void TFm::hidePageTabs()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browse/gridsetting.h"
+#include "browse/recordgrid.h"
 #include "data/datamodule.h"
 
 #include <QMainWindow>
@@ -22,6 +24,7 @@ namespace brevanta
 class ClickLabel;
 class ClientDataset;
 class Prompter;
+class TCodedComboBox;
 class UserAccounts;
 
 // The main window: the top panel with the search bar, the row of page
@@ -64,7 +67,7 @@ public:
 
     // Combo population.
     void PopulateUserCB(QComboBox *cb);
-    void PopulateSpeciesCB(QComboBox *cb);
+    void PopulateSpeciesCB(TCodedComboBox *cb);
     // The species filter's key: 0 all species, -1 when nothing is selected.
     int speciesKey() const;
     void setSpeciesKey(int key);
@@ -74,7 +77,7 @@ public:
     void showSettingsPage(const QString &name);
     QString currentPageName() const;
     QString currentSettingsPageName() const;
-    QTableView *grid(const QString &name) const;
+    RecordGrid *grid(const QString &name) const;
 
     // Page commands.
     void StrainMenuButtonClick();
@@ -131,7 +134,15 @@ public:
     void GetCustomRecordCount();
     void AdjustToOSVersion();
     void showWelcomeForm();
-    void saveColumnLayout();
+
+    // Browsing: grids, search bar, column layout (tfm_browse.cpp, tfm_search.cpp).
+    GridSetting &columnLayout() { return m_layout; }
+    void GridTitleClick(RecordGrid *grid, const QString &field);
+    void GridDblClick(RecordGrid *grid, const QPoint &globalPos);
+    void SearchEditChange();
+    void SearchEditClick();
+    // The search kind: the item of SearchCombobox (0 strains .. 4 inventories, 5 custom list).
+    int searchKind() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -152,7 +163,9 @@ private:
     QWidget *buildImportMainPage();
     void buildMainMenu();
     void buildCustomPopup();
-    QTableView *makeGrid(const QString &name, QAbstractItemModel *model, ClientDataset *dataset, bool multiSelect);
+    // A grid of the grid table, registered with the column layout and wired to its handlers.
+    RecordGrid *makeRecordGrid(const char *name, QWidget *parent);
+    void wireSearchBar();
     void showKindPage(Kind kind);
     void hidePageTabs();
     // Puts the kind's import wizard back on its introduction page.
@@ -167,6 +180,8 @@ private:
     bool m_formShown = false;
     bool m_sizeRestored = false;
     bool m_speciesRestored = false;
+    bool m_layoutRestored = false;
+    GridSetting m_layout;
 
     QLabel *m_versionLabel = nullptr;
     QLineEdit *m_searchEdit = nullptr;
@@ -178,7 +193,7 @@ private:
     ClickLabel *m_hideLabel = nullptr;
     QTabWidget *m_pageControl = nullptr;
     QTabWidget *m_settingsPageControl = nullptr;
-    QComboBox *m_speciesCB = nullptr;
+    TCodedComboBox *m_speciesCB = nullptr;
     QMenu *m_customPopup = nullptr;
 };
 

@@ -1,21 +1,17 @@
 // The main window's top panel, page buttons and record pages.
 
 #include "app/clicklabel.h"
-#include "app/gridlink.h"
 #include "app/tfm.h"
 #include "app/tfm_tables.h"
-#include "data/clientdataset.h"
-#include "data/datasetmodel.h"
+#include "components/pakcomp.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace brevanta
@@ -129,7 +125,7 @@ QWidget *TFm::buildTopPanel()
     layout->addWidget(m_sqlmemo);
     layout->addWidget(m_goSqlButton, 0, Qt::AlignTop);
 
-    connect(m_searchEdit, &QLineEdit::returnPressed, this, &TFm::SearchEditKeyUp);
+    wireSearchBar();
     connect(m_searchCombobox, &QComboBox::activated, this, &TFm::SearchComboboxChange);
     connect(m_goSqlButton, &QPushButton::clicked, this, &TFm::GoSqlButtonClick);
     return panel;
@@ -173,21 +169,6 @@ QWidget *TFm::buildButtonRow()
     return row;
 }
 
-QTableView *TFm::makeGrid(const QString &name, QAbstractItemModel *model, ClientDataset *dataset, bool multiSelect)
-{
-    auto *grid = new QTableView(this);
-    grid->setObjectName(name);
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->horizontalHeader()->setDefaultSectionSize(80);
-    linkGridToDataset(grid, dataset);
-    return grid;
-}
-
 QWidget *TFm::buildRecordPage(int index)
 {
     const tfm::RecordPageSpec &spec = tfm::kRecordPages[index];
@@ -197,18 +178,18 @@ QWidget *TFm::buildRecordPage(int index)
     auto *layout = new QVBoxLayout(page);
 
     if (kind == Kind::Strain) {
-        m_speciesCB = new QComboBox(page);
+        m_speciesCB = new TCodedComboBox(page);
         m_speciesCB->setObjectName(QStringLiteral("SpeciesCB"));
         m_speciesCB->setMaxVisibleItems(20);
         m_speciesCB->setMinimumWidth(220);
-        connect(m_speciesCB, &QComboBox::activated, this, &TFm::SpeciesCBChange);
+        connect(m_speciesCB, &TCodedComboBox::changed, this, &TFm::SpeciesCBChange);
         auto *filter = new QHBoxLayout;
         filter->addWidget(new QLabel(QStringLiteral("Species:"), page));
         filter->addWidget(m_speciesCB);
         filter->addStretch();
         layout->addLayout(filter);
     }
-    layout->addWidget(makeGrid(s(spec.grid), m_dmod.source(kind), m_dmod.dataset(kind), true), 1);
+    layout->addWidget(makeRecordGrid(spec.grid, page), 1);
 
     struct Command {
         const char *name;
@@ -245,7 +226,7 @@ QWidget *TFm::buildCustomPage(int index)
     auto *header = new QLabel(QStringLiteral("Custom list: ") + s(spec.menuCaption), page);
     header->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
     layout->addWidget(header);
-    layout->addWidget(makeGrid(s(spec.grid), m_dmod.customSource(kind), m_dmod.customDataset(kind), true), 1);
+    layout->addWidget(makeRecordGrid(spec.grid, page), 1);
 
     struct Command {
         const char *name;

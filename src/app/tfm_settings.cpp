@@ -2,19 +2,15 @@
 // reference lists, the account page, the column lists and the import pages.
 
 #include "app/clicklabel.h"
-#include "app/fieldcolumns.h"
 #include "app/tfm.h"
 #include "app/tfm_tables.h"
-#include "data/datasetmodel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,7 +112,7 @@ QWidget *TFm::buildReferencePage(int index)
     QWidget *page = namedPage(spec.page, this);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(heading(s(spec.caption), page));
-    layout->addWidget(makeGrid(s(spec.grid), m_dmod.source(kind), m_dmod.dataset(kind), false), 1);
+    layout->addWidget(makeRecordGrid(spec.grid, page), 1);
 
     auto *buttons = new QHBoxLayout;
     QPushButton *add = makeButton(spec.add, QStringLiteral("Add new"), page);
@@ -144,18 +140,7 @@ QWidget *TFm::buildUserAccountsPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(heading(QStringLiteral("User accounts"), page));
 
-    auto *columns = new FieldColumnsModel(
-        m_dmod.source(Kind::User),
-        {{QStringLiteral("NAME"), QStringLiteral("User name")}, {QStringLiteral("sRights"), QStringLiteral("Rights")}},
-        page);
-    QTableView *grid = makeGrid(QStringLiteral("UserGrid"), columns, m_dmod.dataset(Kind::User), false);
-    const auto widths = [grid] {
-        grid->setColumnWidth(0, 152);
-        grid->setColumnWidth(1, 306);
-    };
-    widths();
-    connect(columns, &QAbstractItemModel::modelReset, grid, widths);
-    layout->addWidget(grid, 1);
+    layout->addWidget(makeRecordGrid("UserGrid", page), 1);
 
     auto *buttons = new QHBoxLayout;
     QPushButton *add = makeButton("Button55", QStringLiteral("Add new.."), page);
@@ -183,6 +168,7 @@ QWidget *TFm::buildColumnsPage()
         layout->addWidget(new QLabel(s(spec.heading), page), 1, column);
         auto *list = new QListWidget(page);
         list->setObjectName(s(spec.list));
+        m_layout.attachCheckList(kind, list);
         layout->addWidget(list, 2, column);
         QPushButton *all = makeButton(spec.selectAll, QStringLiteral("Select all"), page);
         connect(all, &QPushButton::clicked, this, [this, kind] { SelectAllColumns(kind); });

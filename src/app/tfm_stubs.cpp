@@ -70,22 +70,6 @@ void TFm::ImportWizard(Kind kind)
 {
     notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
 }
-void TFm::SelectAllColumns(Kind kind)
-{
-    notAvailable(QStringLiteral("Show all ") + noun(kind) + QStringLiteral(" columns"));
-}
-void TFm::SearchEditKeyUp()
-{
-    notAvailable(QStringLiteral("Search"));
-}
-void TFm::SpeciesCBChange()
-{
-    notAvailable(QStringLiteral("Species filter"));
-}
-void TFm::GoSqlButtonClick()
-{
-    notAvailable(QStringLiteral("Go"));
-}
 void TFm::LaunchTutorialWeb(const QString &)
 {
     notAvailable(QStringLiteral("Video tutorials"));
@@ -110,18 +94,11 @@ void TFm::CheckForUpdates(bool reportUpToDate)
         notAvailable(QStringLiteral("Check for updates"));
 }
 
-// Start-up steps: column order and visibility, species filter search,
-// import selection labels, search columns, custom-list counts, the
+// Start-up steps: import selection labels, custom-list counts, the
 // operating-system adjustment and the welcome window.
-void TFm::restoreColumnOrderAndVisibility() {}
-void TFm::restoreColumnWidths() {}
-void TFm::startupSpeciesFilter() {}
 void TFm::clearImportSelectionLabels() {}
-void TFm::FillSearchColumns(int) {}
 void TFm::GetCustomRecordCount() {}
 void TFm::AdjustToOSVersion() {}
 void TFm::showWelcomeForm() {}
-// Shutdown: column visibility, order, captions and widths.
-void TFm::saveColumnLayout() {}
 
 } // namespace brevanta

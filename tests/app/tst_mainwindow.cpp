@@ -385,19 +385,17 @@ private slots:
         seed(w, dmod);
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
-        QTableView *view = fm->grid(grid);
+        RecordGrid *view = fm->grid(grid);
         QVERIFY(view);
         const Kind k = static_cast<Kind>(kind);
         ClientDataset *dataset = custom ? dmod.customDataset(k) : dmod.dataset(k);
         QCOMPARE(view->model()->rowCount(), rows);
         QCOMPARE(dataset->recordCount(), rows);
         QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(view->selectionMode(),
-                 multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        QCOMPARE(view->isMultiSelect(), multi);
+        QCOMPARE(view->selectedCount(), 0); // nothing selected after start-up
         QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
-        if (grid != QLatin1String("UserGrid"))
-            QCOMPARE(view->model(), custom ? static_cast<QAbstractItemModel *>(dmod.customSource(k))
-                                           : static_cast<QAbstractItemModel *>(dmod.source(k)));
+        QCOMPARE(view->dataset(), dataset);
         if (rows > 0)
             QCOMPARE(view->currentIndex().row(), dataset->currentRow());
     }

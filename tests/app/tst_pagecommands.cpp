@@ -322,7 +322,6 @@ private slots:
             add(k.clear, QStringLiteral("Clear ") + noun + QStringLiteral(" custom list"));
             add(k.createItem, QStringLiteral("Add new ") + noun);
             add(k.importItem, QStringLiteral("Import ") + noun + QStringLiteral(" records"));
-            add(k.selectAll, QStringLiteral("Show all ") + noun + QStringLiteral(" columns"));
             add(k.customItem, QStringLiteral("Open ") + noun + QStringLiteral(" custom list"));
         }
         const char *others[][2] = {
@@ -343,8 +342,6 @@ private slots:
             {"ImportOligosButton", "Import oligo records"},
             {"ImportInventoriesButton", "Import inventory item records"},
             {"CustomButton", "Custom list"},
-            {"SearchEdit", "Search"},
-            {"SpeciesCB", "Species filter"},
             {"Firsttimeusers1", "Video tutorials"},
             {"Importstrains1", "Video tutorials"},
             {"Aboutus1", "About us"},

@@ -1,0 +1,97 @@
+// The main window's grids: their handlers (title clicks, keys, double-click)
+// and the column layout of the show/hide page, restored at start-up and
+// saved on exit.
+
+#include "app/errors.h"
+#include "app/prompter.h"
+#include "app/tfm.h"
+#include "app/tfm_tables.h"
+#include "browse/gridcolumns.h"
+#include "browse/sortstatements.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace brevanta
+{
+
+namespace
+{
+
+// The button a grid's "+" or Delete key clicks: the record page's
+// "(+) Custom list" and "Delete", the custom page's "Remove".
+QString keyButton(const GridSpec &spec, bool addKey)
+{
+    if (spec.custom) {
+        for (const tfm::CustomPageSpec &page : tfm::kCustomPages)
+            if (page.kind == spec.kind && !addKey)
+                return QLatin1String(page.removeButton);
+        return QString();
+    }
+    for (const tfm::RecordPageSpec &page : tfm::kRecordPages)
+        if (page.kind == spec.kind)
+            return QLatin1String(addKey ? page.addCustom : page.remove);
+    return QString();
+}
+
+} // namespace
+
+RecordGrid *TFm::makeRecordGrid(const char *name, QWidget *parent)
+{
+    auto *grid = new RecordGrid(m_dmod, QLatin1String(name), parent);
+    m_layout.addGrid(grid);
+    connect(grid, &RecordGrid::titleClicked, this, [this, grid](const QString &field) { GridTitleClick(grid, field); });
+    connect(grid, &RecordGrid::doubleClickedAt, this, [this, grid](const QPoint &at) { GridDblClick(grid, at); });
+    const auto clickOnKey = [this](const QString &button) {
+        return [this, button] {
+            if (auto *b = findChild<QPushButton *>(button))
+                b->click();
+        };
+    };
+    connect(grid, &RecordGrid::addKeyReleased, this, clickOnKey(keyButton(grid->spec(), true)));
+    connect(grid, &RecordGrid::deleteKeyReleased, this, clickOnKey(keyButton(grid->spec(), false)));
+    return grid;
+}
+
+void TFm::GridTitleClick(RecordGrid *grid, const QString &field)
+{
+    const SearchState state{m_searchEdit->text(), m_searchColumnCB->currentIndex(), m_searchColumnCB->currentText(),
+                            speciesKey()};
+    try {
+        if (grid->spec().custom)
+            SqlUnit::CustomTitleClickSort(m_dmod, grid->spec().kind, field, state);
+        else
+            SqlUnit::TitleClickSort(m_dmod, grid->spec().kind, field, state);
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+void TFm::GridDblClick(RecordGrid *grid, const QPoint &globalPos)
+{
+    if (QMenu *menu = grid->popupMenu())
+        menu->popup(globalPos);
+}
+
+// Column layout.
+
+void TFm::SelectAllColumns(Kind kind)
+{
+    m_layout.SelectAllAndShow(kind);
+}
+
+void TFm::restoreColumnOrderAndVisibility()
+{
+    m_layout.restoreOrderAndVisibility();
+}
+
+void TFm::restoreColumnWidths()
+{
+    m_layout.restoreWidths();
+    // From here on the layout on screen is the stored one, so it is saved on exit.
+    m_layoutRestored = true;
+}
+
+} // namespace brevanta

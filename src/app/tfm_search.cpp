@@ -1,0 +1,189 @@
+// The search bar of the main window: the search box, the search kind and
+// column choices, the species filter and the free-SQL box.
+
+#include "app/errors.h"
+#include "app/prompter.h"
+#include "app/tfm.h"
+#include "browse/browsekinds.h"
+#include "browse/sqlunit.h"
+#include "components/pakcomp.h"
+#include "components/populate.h"
+#include "data/statementquery.h"
+#include "users/session.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <functional>
+#include <optional>
+
+namespace brevanta
+{
+
+namespace
+{
+
+// Enter released in the search box searches; the Enter press itself is
+// swallowed; a click reaches the box's click handler.
+class SearchEditWatcher : public QObject
+{
+public:
+    SearchEditWatcher(QObject *parent, std::function<void()> enterReleased, std::function<void()> clicked)
+        : QObject(parent), m_enterReleased(std::move(enterReleased)), m_clicked(std::move(clicked))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+                break;
+            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                m_enterReleased();
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            m_clicked();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_enterReleased;
+    std::function<void()> m_clicked;
+};
+
+// The kind whose ticked columns a section of the column choice offers
+// (section 4, the custom lists, offers none).
+std::optional<Kind> kindOfColumnSection(int section)
+{
+    switch (section) {
+    case 0:
+        return Kind::Strain;
+    case 1:
+        return Kind::Oligo;
+    case 2:
+        return Kind::Plasmid;
+    case 3:
+        return Kind::Antibody;
+    case 5:
+        return Kind::Inventory;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TFm::wireSearchBar()
+{
+    m_searchEdit->installEventFilter(new SearchEditWatcher(
+        this, [this] { SearchEditKeyUp(); }, [this] { SearchEditClick(); }));
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &TFm::SearchEditChange);
+}
+
+int TFm::searchKind() const
+{
+    return m_searchCombobox->currentIndex();
+}
+
+void TFm::SearchEditKeyUp()
+{
+    const QString text = m_searchEdit->text();
+    const int column = m_searchColumnCB->currentIndex();
+    const int kind = searchKind();
+    const int page = m_pageControl->currentIndex();
+    try {
+        if (column == 0 && kind != kCustomSearchKind)
+            SqlUnit::SearchAllColumns(m_dmod, speciesKey(), kind, text);
+        else if (column == 0)
+            SqlUnit::SearchCustomAllColumns(m_dmod, page, text);
+        else if (column > 0 && kind != kCustomSearchKind)
+            SqlUnit::SearchOneColumn(m_dmod, speciesKey(), kind, m_searchColumnCB->currentText(), text);
+        else if (column > 0)
+            SqlUnit::SearchCustomOneColumn(m_dmod, page, m_searchColumnCB->currentText(), text);
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+void TFm::SearchEditChange()
+{
+    // Typing does not search; emptying the box shows every row again.
+    if (m_searchEdit->text().isEmpty())
+        SearchEditKeyUp();
+}
+
+void TFm::SearchEditClick()
+{
+    m_searchCombobox->update();
+    if (m_searchEdit->text() == QLatin1String("Search"))
+        m_searchEdit->clear();
+}
+
+void TFm::FillSearchColumns(int section)
+{
+    m_searchColumnCB->clear();
+    m_searchColumnCB->addItem(QStringLiteral("All columns"));
+    if (const std::optional<Kind> kind = kindOfColumnSection(section))
+        m_searchColumnCB->addItems(m_layout.tickedTitles(*kind));
+    m_searchColumnCB->setCurrentIndex(0);
+}
+
+void TFm::PopulateSpeciesCB(TCodedComboBox *cb)
+{
+    brevanta::PopulateSpeciesCB(m_dmod, cb);
+}
+
+int TFm::speciesKey() const
+{
+    return m_speciesCB->KeyValue();
+}
+
+void TFm::setSpeciesKey(int key)
+{
+    m_speciesCB->SetKeyValue(key);
+}
+
+void TFm::SpeciesCBChange()
+{
+    try {
+        startupSpeciesFilter();
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+void TFm::startupSpeciesFilter()
+{
+    // The strain page with the custom-list choice (every custom list was empty): nothing to filter.
+    if (searchKind() != kCustomSearchKind)
+        SqlUnit::SearchAllColumns(m_dmod, speciesKey(), searchKind(), QString());
+}
+
+void TFm::GoSqlButtonClick()
+{
+    if (!checkGate(Gate::Admin, m_dmod, prompter()))
+        return;
+    try {
+        StatementQuery *q = m_dmod.UtilQuery();
+        q->setSql(m_sqlmemo->toPlainText());
+        q->execSql();
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
+}
+
+} // namespace brevanta
