@@ -44,6 +44,7 @@ public:
 
 // The prompter the running program uses (the widget one unless a test set another).
 Prompter &prompter();
-void setPrompter(Prompter *p);
+// Installs p (nullptr for the widget one); returns the one installed before.
+Prompter *setPrompter(Prompter *p);
 
 } // namespace brevanta

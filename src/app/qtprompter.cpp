@@ -45,9 +45,11 @@ Prompter &prompter()
 {
     return g_prompter ? *g_prompter : g_qtPrompter;
 }
-void setPrompter(Prompter *p)
+Prompter *setPrompter(Prompter *p)
 {
+    Prompter *before = g_prompter;
     g_prompter = p;
+    return before;
 }
 
 void QtPrompter::message(const QString &text)

@@ -14,9 +14,10 @@ namespace brevanta
 
 TestWorld::TestWorld(bool createDb, bool demo)
 {
+    m_previousFolder = AppPaths::programFolder();
     AppPaths::setProgramFolder(m_dir.path());
     AppPaths::setSettingsFileName(QStringLiteral("brevanta.ini"));
-    setPrompter(&prompter);
+    m_previousPrompter = setPrompter(&prompter);
     if (createDb) {
         createDatabase(dbPath(), demo);
         WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), dbPath());
@@ -26,7 +27,8 @@ TestWorld::TestWorld(bool createDb, bool demo)
 TestWorld::~TestWorld()
 {
     closeData();
-    setPrompter(nullptr);
+    setPrompter(m_previousPrompter);
+    AppPaths::setProgramFolder(m_previousFolder);
 }
 
 QString TestWorld::folder() const

@@ -13,7 +13,8 @@ namespace brevanta
 
 // A world for one test: a temporary program folder holding a fresh database
 // ("db.fdb", the schema and the account admin) and the settings file
-// "brevanta.ini" pointing at it; the scripted prompter installed.
+// "brevanta.ini" pointing at it; the scripted prompter installed. When the
+// world ends, the program folder and prompter in force before it come back.
 class TestWorld
 {
 public:
@@ -40,6 +41,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    // What this world replaced, put back when it ends (worlds may nest).
+    Prompter *m_previousPrompter = nullptr;
+    QString m_previousFolder;
     std::unique_ptr<TDMod> m_dmod;
 };
 
