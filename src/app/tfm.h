@@ -24,6 +24,7 @@ namespace brevanta
 class ClickLabel;
 class ClientDataset;
 class Prompter;
+class RecordWorkflow;
 class TCodedComboBox;
 class UserAccounts;
 
@@ -102,18 +103,35 @@ public:
     void Button56Click();
     void Button57Click();
 
-    // Commands of later work: each says plainly that it is not available yet.
+    // Record commands (tfm_records.cpp): page buttons, "File" / "Create new",
+    // the Settings pages' buttons and the grid pop-ups, each handing its kind
+    // to the record workflow, whose named operations (CreateNewStrain, ...)
+    // records() offers.
+    RecordWorkflow &records();
     void CreateNew(Kind kind);
     void EditCurrent(Kind kind);
     void DuplicateMulti(Kind kind);
+    // The species pop-up's "Duplicate": the current row alone.
+    void DuplicateCurrent(Kind kind);
     void DeleteRecord(Kind kind);
-    void PrintMenu(Kind kind);
+    // "Highlight": the colour mark nValue on the selected rows (AlertStrainMulti
+    // and its like) or on the current row (AlertSpecies).
+    void AlertMulti(Kind kind, int nValue);
+    void Alert(Kind kind, int nValue);
+
+    // Custom lists (tfm_custom.cpp).
     void AddToCustom(Kind kind);
+    // One record's flag (CustomStrain and its like): 1 on the list, 0 off.
+    void CustomFlag(Kind kind, int value, int id);
     void CustomRemove(Kind kind);
     void ClearCustomList(Kind kind);
-    void PrintCustomMenu(Kind kind);
     void OpenCustomList(Kind kind);
     void CustomButtonClick();
+    void GetCustomRecordCount();
+
+    // Commands of later work: each says plainly that it is not available yet.
+    void PrintMenu(Kind kind);
+    void PrintCustomMenu(Kind kind);
     void ImportWizard(Kind kind);
     void SelectAllColumns(Kind kind);
     void SearchEditKeyUp();
@@ -131,7 +149,6 @@ public:
     void startupSpeciesFilter();
     void clearImportSelectionLabels();
     void FillSearchColumns(int section);
-    void GetCustomRecordCount();
     void AdjustToOSVersion();
     void showWelcomeForm();
 
@@ -166,6 +183,10 @@ private:
     // A grid of the grid table, registered with the column layout and wired to its handlers.
     RecordGrid *makeRecordGrid(const char *name, QWidget *parent);
     void wireSearchBar();
+    // The record workflow, the custom lists and the grids' pop-up menus (tfm_records.cpp).
+    void wireRecordCommands();
+    void buildRecordPopup(Kind kind);
+    void markRows(Kind kind, const QList<int> &ids, int nValue);
     void showKindPage(Kind kind);
     void hidePageTabs();
     // Puts the kind's import wizard back on its introduction page.
@@ -195,6 +216,13 @@ private:
     QTabWidget *m_settingsPageControl = nullptr;
     TCodedComboBox *m_speciesCB = nullptr;
     QMenu *m_customPopup = nullptr;
+
+    // The record workflow with its context and the custom lists (tfm_records.cpp).
+    struct RecordParts;
+    struct RecordPartsDeleter {
+        void operator()(RecordParts *parts) const;
+    };
+    std::unique_ptr<RecordParts, RecordPartsDeleter> m_recordParts;
 };
 
 } // namespace brevanta

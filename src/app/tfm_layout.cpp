@@ -65,6 +65,7 @@ void TFm::buildWindow()
 
     buildCustomPopup();
     buildMainMenu();
+    wireRecordCommands();
     hidePageTabs();
 }
 

@@ -22,49 +22,13 @@ void TFm::notAvailable(const QString &command)
     prompter().message(QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command));
 }
 
-void TFm::CreateNew(Kind kind)
-{
-    notAvailable(QStringLiteral("Add new ") + noun(kind));
-}
-void TFm::EditCurrent(Kind kind)
-{
-    notAvailable(QStringLiteral("Edit ") + noun(kind));
-}
-void TFm::DuplicateMulti(Kind kind)
-{
-    notAvailable(QStringLiteral("Duplicate ") + noun(kind));
-}
-void TFm::DeleteRecord(Kind kind)
-{
-    notAvailable(QStringLiteral("Delete ") + noun(kind));
-}
 void TFm::PrintMenu(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" reports"));
 }
-void TFm::AddToCustom(Kind kind)
-{
-    notAvailable(QStringLiteral("Add ") + noun(kind) + QStringLiteral(" to custom list"));
-}
-void TFm::CustomRemove(Kind kind)
-{
-    notAvailable(QStringLiteral("Remove ") + noun(kind) + QStringLiteral(" from custom list"));
-}
-void TFm::ClearCustomList(Kind kind)
-{
-    notAvailable(QStringLiteral("Clear ") + noun(kind) + QStringLiteral(" custom list"));
-}
 void TFm::PrintCustomMenu(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
-}
-void TFm::OpenCustomList(Kind kind)
-{
-    notAvailable(QStringLiteral("Open ") + noun(kind) + QStringLiteral(" custom list"));
-}
-void TFm::CustomButtonClick()
-{
-    notAvailable(QStringLiteral("Custom list"));
 }
 void TFm::ImportWizard(Kind kind)
 {
@@ -94,10 +58,9 @@ void TFm::CheckForUpdates(bool reportUpToDate)
         notAvailable(QStringLiteral("Check for updates"));
 }
 
-// Start-up steps: import selection labels, custom-list counts, the
-// operating-system adjustment and the welcome window.
+// Start-up steps: import selection labels, the operating-system adjustment
+// and the welcome window.
 void TFm::clearImportSelectionLabels() {}
-void TFm::GetCustomRecordCount() {}
 void TFm::AdjustToOSVersion() {}
 void TFm::showWelcomeForm() {}
 

@@ -287,61 +287,30 @@ private slots:
         QTest::addColumn<QString>("message");
         const struct {
             const char *noun;
-            const char *add, *edit, *duplicate, *print, *remove, *addCustom;
-            const char *customRemove, *customPrint, *clear, *createItem, *importItem, *selectAll, *customItem;
+            const char *print, *customPrint, *importItem;
         } kinds[] = {
-            {"strain", "Button10", "Button12", "Button15", "StrainPrintButton", "DeleteStrainButton",
-             "AddCustomListButton", "CustomStrainRemoveButton", "CustomStrainPrintButton", "Button39", "Strain1",
-             "ImportStrains1", "Button25", "Strains1"},
-            {"oligo", "Button17", "Button18", "Button19", "OligoPrintButton", "DeleteOligoButton",
-             "AddCustomOligoButton", "CustomOligoRemoveButton", "CustomOligoPrintButton", "Button47", "Oligo1",
-             "ImportOligos1", "Button28", "OligosMenu1"},
-            {"plasmid", "Button20", "Button44", "Button21", "PlasmidPrintButton", "DeletePlasmidButton",
-             "AddCustomPlasmidButton", "CustomPlasmidRemoveButton", "CustomPlasmidPrintButton", "Button59", "Plasmid1",
-             "ImportPlasmids1", "Button34", "Plasmidsmenu1"},
-            {"antibody", "Button14", "Button41", "Button16", "AntibodyPrintButton", "DeleteAntibodyButton",
-             "AddCustomAntibodyButton", "CustomAntibodyRemoveButton", "CustomAntibodyPrintButton", "Button62",
-             "Antiobdy1", "ImportAntibodies1", "Button31", "Antibodies1"},
-            {"inventory item", "Button13", "Button23", "Button42", "InventoryPrintButton", "DeleteInventoryButton",
-             "AddCustomInventoryButton", "CustomInventoryRemoveButton", "CustomInventoryPrintButton", "Button90",
-             "Inventory1", "ImportInventories1", "Button89", "Inventories1"},
+            {"strain", "StrainPrintButton", "CustomStrainPrintButton", "ImportStrains1"},
+            {"oligo", "OligoPrintButton", "CustomOligoPrintButton", "ImportOligos1"},
+            {"plasmid", "PlasmidPrintButton", "CustomPlasmidPrintButton", "ImportPlasmids1"},
+            {"antibody", "AntibodyPrintButton", "CustomAntibodyPrintButton", "ImportAntibodies1"},
+            {"inventory item", "InventoryPrintButton", "CustomInventoryPrintButton", "ImportInventories1"},
         };
         for (const auto &k : kinds) {
             const QString noun = QString::fromLatin1(k.noun);
             const auto add = [](const char *control, const QString &command) {
                 QTest::addRow("%s", control) << QString::fromLatin1(control) << notAvailable(command);
             };
-            add(k.add, QStringLiteral("Add new ") + noun);
-            add(k.edit, QStringLiteral("Edit ") + noun);
-            add(k.duplicate, QStringLiteral("Duplicate ") + noun);
             add(k.print, QStringLiteral("Print ") + noun + QStringLiteral(" reports"));
-            add(k.remove, QStringLiteral("Delete ") + noun);
-            add(k.addCustom, QStringLiteral("Add ") + noun + QStringLiteral(" to custom list"));
-            add(k.customRemove, QStringLiteral("Remove ") + noun + QStringLiteral(" from custom list"));
             add(k.customPrint, QStringLiteral("Print ") + noun + QStringLiteral(" custom list"));
-            add(k.clear, QStringLiteral("Clear ") + noun + QStringLiteral(" custom list"));
-            add(k.createItem, QStringLiteral("Add new ") + noun);
             add(k.importItem, QStringLiteral("Import ") + noun + QStringLiteral(" records"));
-            add(k.customItem, QStringLiteral("Open ") + noun + QStringLiteral(" custom list"));
         }
         const char *others[][2] = {
-            {"Button33", "Add new species"},
-            {"Button35", "Edit species"},
-            {"Button36", "Delete species"},
             {"SpeciesPrintButton", "Print species reports"},
-            {"Species4", "Add new species"},
-            {"Button52", "Add new location"},
-            {"Button53", "Edit location"},
-            {"Button54", "Delete location"},
-            {"Button49", "Add new antibiotic"},
-            {"Button50", "Edit antibiotic"},
-            {"Button51", "Delete antibiotic"},
             {"ImportStrainsButton", "Import strain records"},
             {"ImportPlasmidsButton", "Import plasmid records"},
             {"ImportAntibodiesButton", "Import antibody records"},
             {"ImportOligosButton", "Import oligo records"},
             {"ImportInventoriesButton", "Import inventory item records"},
-            {"CustomButton", "Custom list"},
             {"Firsttimeusers1", "Video tutorials"},
             {"Importstrains1", "Video tutorials"},
             {"Aboutus1", "About us"},
@@ -367,7 +336,10 @@ private slots:
         QVERIFY(activate(fm, QStringLiteral("InventoryMenuButton"), true));
         QTest::keyClick(kinds, Qt::Key_Down); // "custom list"
         QCOMPARE(kinds->currentIndex(), 5);
-        QCOMPARE(m_shell->world.prompter.messages(), QStringList{notAvailable(QStringLiteral("Custom list"))});
+        // Every custom list is empty.
+        QCOMPARE(m_shell->world.prompter.messages(),
+                 QStringList{QStringLiteral("You need to add data to the custom list first.\nClick \"(+) Custom list\" "
+                                            "to copy data to the custom list.")});
     }
 
     // The database commands and "Exit" run on the one shell of this test (a

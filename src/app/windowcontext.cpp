@@ -1,0 +1,72 @@
+#include "app/windowcontext.h"
+
+#include "app/tfm.h"
+#include "browse/gridcolumns.h"
+#include "browse/recordgrid.h"
+#include "data/clientdataset.h"
+
+namespace brevanta
+{
+
+int WindowContext::rightsLevel() const
+{
+    return m_fm.GetUserRights();
+}
+
+bool WindowContext::canWrite() const
+{
+    return m_fm.CanWrite();
+}
+
+bool WindowContext::canDelete() const
+{
+    return m_fm.CanDelete();
+}
+
+RecordGrid *WindowContext::mainGrid(Kind kind) const
+{
+    // The grid that shows the kind's own rows (not its custom list).
+    for (int i = 0; i < GridColumns::specCount(); ++i) {
+        const GridSpec &spec = GridColumns::specs()[i];
+        if (spec.kind == kind && !spec.custom)
+            return m_fm.findChild<RecordGrid *>(spec.objectName());
+    }
+    return nullptr;
+}
+
+QList<int> WindowContext::selectedIds(Kind kind, const ClientDataset &rows) const
+{
+    if (const RecordGrid *grid = mainGrid(kind); grid && grid->isMultiSelect())
+        return grid->selectedIds();
+    return RecordContext::selectedIds(kind, rows);
+}
+
+QList<int> WindowContext::currentIds(Kind kind) const
+{
+    const ClientDataset &rows = *m_fm.dmod().dataset(kind);
+    return RecordContext::selectedIds(kind, rows);
+}
+
+QList<int> WindowContext::commandIds(Kind kind) const
+{
+    const RecordGrid *grid = mainGrid(kind);
+    if (grid && grid->isMultiSelect()) {
+        if (grid->selectedCount() >= 2)
+            return grid->selectedIds();
+        if (grid->selectedCount() == 0)
+            return {};
+    }
+    return currentIds(kind);
+}
+
+int WindowContext::speciesFilterKey() const
+{
+    return m_fm.speciesKey();
+}
+
+QWidget *WindowContext::dialogOwner() const
+{
+    return &m_fm;
+}
+
+} // namespace brevanta
