@@ -5,6 +5,9 @@
 //   brevanta-bench [--strains N] [--db PATH] [--json]
 
 #include "app/errors.h"
+#include "browse/markstatements.h"
+#include "browse/sortstatements.h"
+#include "browse/sqlunit.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
@@ -46,6 +49,14 @@ double timeMs(const std::function<void()> &fn, int runs = 3)
         best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// The engine's own cost of a statement that writes: run it, nothing else.
+void plainExec(const QString &sql)
+{
+    QSqlQuery q(Connection::database());
+    if (!q.exec(sql))
+        throw DbError(q.lastError().databaseText(), sql);
 }
 
 // The engine's own cost: run the statement and read every column of every row.
@@ -175,6 +186,32 @@ int main(int argc, char **argv)
             timeMs([&] { Allocation::GetNextFreeID(*dmod.UtilQuery(), QStringLiteral("STRAINS")); }, 5);
         const double allocNo = timeMs([&] { Allocation::GetNextSpeciesFreeSTRAINNO(*dmod.UtilQuery(), 7); }, 5);
 
+        // The search bar: all columns of the strains, then a title click on a lookup column
+        // with that search in force, then a colour mark of one row and its reload.
+        const QString searchText = QStringLiteral("ura3");
+        const QString searchSql = SqlUnit::SearchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
+        const double searchEngine = timeMs([&] { plainFetch(searchSql); });
+        const double search = timeMs([&] { SqlUnit::SearchAllColumns(dmod, 0, 0, searchText); });
+        const int found = s->recordCount();
+        SqlUnit::SearchAllColumns(dmod, 0, 0, QString());
+
+        const SearchState state;
+        const QString sortField = QStringLiteral("locationname");
+        const QString sortSql = SqlUnit::TitleClickSort(Kind::Strain, sortField, state).join(QLatin1Char('\n'));
+        const double sortEngine = timeMs([&] { plainFetch(sortSql); });
+        const double sort = timeMs([&] { SqlUnit::TitleClickSort(dmod, Kind::Strain, sortField, state); });
+
+        // The mark's reload re-reads the strains with the unsorted grid's statement.
+        SqlUnit::SearchAllColumns(dmod, 0, 0, QString());
+        const int markId = s->value(s->recordCount() / 2, QStringLiteral("ID")).toInt();
+        const FlagStatement markStatement = MarkStatements::mark(Kind::Strain, 1, markId);
+        const QString bareMark = QString(markStatement.text)
+                                     .replace(QLatin1Char(':') + markStatement.param,
+                                              QString::number(markStatement.value), Qt::CaseInsensitive);
+        const double markEngine = timeMs([&] { plainExec(bareMark); });
+        const double mark = timeMs([&] { MarkStatements::markRows(dmod, Kind::Strain, {markId}, 1); });
+        MarkStatements::markRows(dmod, Kind::Strain, {markId}, 0);
+
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
             held += dmod.dataset(static_cast<Kind>(i))->bytesHeld();
@@ -191,6 +228,9 @@ int main(int argc, char **argv)
         line(QStringLiteral("LoadData (all datasets)"), load, loadEngine);
         line(QStringLiteral("reload strains"), reload, reloadEngine);
         line(QStringLiteral("reload and relocate strains"), relocate, reloadEngine);
+        line(QStringLiteral("search all (%1 rows)").arg(found), search, searchEngine);
+        line(QStringLiteral("title-click sort by location"), sort, sortEngine);
+        line(QStringLiteral("colour mark of one row"), mark, markEngine);
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
@@ -213,6 +253,13 @@ int main(int argc, char **argv)
             o[QStringLiteral("reload_strains_engine_ms")] = r(reloadEngine);
             o[QStringLiteral("reload_strains_ratio")] = r(reload / reloadEngine);
             o[QStringLiteral("reload_relocate_strains_ms")] = r(relocate);
+            o[QStringLiteral("search_all_ms")] = r(search);
+            o[QStringLiteral("search_all_engine_ms")] = r(searchEngine);
+            o[QStringLiteral("search_all_rows")] = found;
+            o[QStringLiteral("sort_ms")] = r(sort);
+            o[QStringLiteral("sort_engine_ms")] = r(sortEngine);
+            o[QStringLiteral("mark_ms")] = r(mark);
+            o[QStringLiteral("mark_engine_ms")] = r(markEngine);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
             o[QStringLiteral("peak_rss_mb")] = r(rss);
