@@ -6,8 +6,8 @@
 #include "browse/griddelegate.h"
 
 #include <QMenu>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 using namespace brevanta;
