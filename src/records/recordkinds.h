@@ -12,7 +12,7 @@ namespace brevanta
 class StatementQuery;
 
 // The rights gate a command passes before it acts.
-enum class Gate { None, Write, Delete };
+enum class RecordGate { None, Write, Delete };
 
 // Where a statement parameter takes its value from.
 enum class Src {
@@ -53,10 +53,10 @@ struct RecordKind {
     int (*nextNumber)(StatementQuery &util); // Global numbers
     const char *numberBox;                   // the dialog's number box, nullptr when none
 
-    Gate createGate;
-    Gate editGate;
-    Gate deleteGate;
-    Gate duplicateGate;
+    RecordGate createGate;
+    RecordGate editGate;
+    RecordGate deleteGate;
+    RecordGate duplicateGate;
     bool selectionGuard; // edit and delete refuse two or more selected rows
     DuplicateRule duplicate;
     bool newLocationFromCurrentRow; // a new record starts at the current row's location

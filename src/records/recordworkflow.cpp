@@ -88,10 +88,10 @@ void RecordWorkflow::command(const std::function<void()> &body)
     }
 }
 
-bool RecordWorkflow::passes(Gate gate) const
+bool RecordWorkflow::passes(RecordGate gate) const
 {
-    const bool ok = gate == Gate::None || (gate == Gate::Write && m_context.canWrite()) ||
-                    (gate == Gate::Delete && m_context.canDelete());
+    const bool ok = gate == RecordGate::None || (gate == RecordGate::Write && m_context.canWrite()) ||
+                    (gate == RecordGate::Delete && m_context.canDelete());
     if (!ok)
         prompter().message(rightsMessage());
     return ok;

@@ -130,7 +130,7 @@ public:
     static QString rightsMessage();
 
 private:
-    bool passes(Gate gate) const;
+    bool passes(RecordGate gate) const;
     void fillCombos(TNewFm &dialog);
     void fillFromRow(TNewFm &dialog, const ClientDataset &rows, int row);
     int proposedNumber(const RecordKind &k, int speciesKey) const;
