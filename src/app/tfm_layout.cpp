@@ -3,6 +3,7 @@
 #include "app/clicklabel.h"
 #include "app/tfm.h"
 #include "app/tfm_tables.h"
+#include "app/widgetmaking.h"
 #include "components/pakcomp.h"
 
 #include <QComboBox>
@@ -19,18 +20,8 @@ namespace brevanta
 
 namespace
 {
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-QPushButton *makeButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(s(name));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+using ui::makeButton;
+using ui::s;
 
 void whiteBackground(QWidget *w)
 {
@@ -192,28 +183,14 @@ QWidget *TFm::buildRecordPage(int index)
     }
     layout->addWidget(makeRecordGrid(spec.grid, page), 1);
 
-    struct Command {
-        const char *name;
-        const char *caption;
-        void (TFm::*handler)(Kind);
-    };
-    const Command commands[] = {
-        {spec.add, "Add new", &TFm::CreateNew},
-        {spec.edit, "Edit", &TFm::EditCurrent},
-        {spec.duplicate, "Duplicate", &TFm::DuplicateMulti},
-        {spec.print, "Print", &TFm::PrintMenu},
-        {spec.remove, "Delete", &TFm::DeleteRecord},
-        {spec.addCustom, "(+) Custom list", &TFm::AddToCustom},
-    };
-    auto *buttons = new QHBoxLayout;
-    for (const Command &c : commands) {
-        QPushButton *button = makeButton(c.name, s(c.caption), page);
-        const auto handler = c.handler;
-        connect(button, &QPushButton::clicked, this, [this, handler, kind] { (this->*handler)(kind); });
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow(page, {
+                                               {spec.add, "Add new", [this, kind] { CreateNew(kind); }},
+                                               {spec.edit, "Edit", [this, kind] { EditCurrent(kind); }},
+                                               {spec.duplicate, "Duplicate", [this, kind] { DuplicateMulti(kind); }},
+                                               {spec.print, "Print", [this, kind] { PrintMenu(kind); }},
+                                               {spec.remove, "Delete", [this, kind] { DeleteRecord(kind); }},
+                                               {spec.addCustom, "(+) Custom list", [this, kind] { AddToCustom(kind); }},
+                                           }));
     return page;
 }
 
@@ -229,25 +206,11 @@ QWidget *TFm::buildCustomPage(int index)
     layout->addWidget(header);
     layout->addWidget(makeRecordGrid(spec.grid, page), 1);
 
-    struct Command {
-        const char *name;
-        const char *caption;
-        void (TFm::*handler)(Kind);
-    };
-    const Command commands[] = {
-        {spec.removeButton, "Remove", &TFm::CustomRemove},
-        {spec.print, "Print", &TFm::PrintCustomMenu},
-        {spec.clear, "Clear list", &TFm::ClearCustomList},
-    };
-    auto *buttons = new QHBoxLayout;
-    for (const Command &c : commands) {
-        QPushButton *button = makeButton(c.name, s(c.caption), page);
-        const auto handler = c.handler;
-        connect(button, &QPushButton::clicked, this, [this, handler, kind] { (this->*handler)(kind); });
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow(page, {
+                                               {spec.removeButton, "Remove", [this, kind] { CustomRemove(kind); }},
+                                               {spec.print, "Print", [this, kind] { PrintCustomMenu(kind); }},
+                                               {spec.clear, "Clear list", [this, kind] { ClearCustomList(kind); }},
+                                           }));
     return page;
 }
 

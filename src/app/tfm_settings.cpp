@@ -4,6 +4,7 @@
 #include "app/clicklabel.h"
 #include "app/tfm.h"
 #include "app/tfm_tables.h"
+#include "app/widgetmaking.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,18 +20,8 @@ namespace brevanta
 
 namespace
 {
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-QPushButton *makeButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(s(name));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+using ui::makeButton;
+using ui::s;
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
