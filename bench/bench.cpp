@@ -56,7 +56,7 @@ void plainExec(const QString &sql)
 {
     QSqlQuery q(Connection::database());
     if (!q.exec(sql))
-        throw DbError(q.lastError().databaseText(), sql);
+        throw DbError(Connection::engineText(q.lastError()), sql);
 }
 
 // The engine's own cost: run the statement and read every column of every row.
@@ -65,7 +65,7 @@ qint64 plainFetch(const QString &sql)
     QSqlQuery q(Connection::database());
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        throw DbError(q.lastError().databaseText(), sql);
+        throw DbError(Connection::engineText(q.lastError()), sql);
     const int columns = q.record().count();
     qint64 rows = 0;
     while (q.next()) {

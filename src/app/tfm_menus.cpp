@@ -3,6 +3,7 @@
 #include "app/tfm.h"
 #include "app/tfm_tables.h"
 
+#include "app/widgetmaking.h"
 #include <QMenu>
 #include <QMenuBar>
 
@@ -11,10 +12,7 @@ namespace brevanta
 
 namespace
 {
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+using ui::s;
 
 QMenu *addMenu(QWidget *parent, const char *name, const char *caption)
 {

@@ -8,6 +8,7 @@
 #include "app/tfm.h"
 #include "browse/markstatements.h"
 
+#include "app/widgetmaking.h"
 #include <QMenu>
 
 namespace brevanta
@@ -16,10 +17,7 @@ namespace brevanta
 namespace
 {
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+using ui::s;
 
 // A grid's pop-up menu: "Highlight" with "On" and "Off", "Add new",
 // "Duplicate", "Edit data" and, for the five main kinds, "Add  to Custom list".

@@ -29,7 +29,7 @@ void BrowseQuery::execute(QSqlQuery &q) const
     q.setForwardOnly(true);
     if (!q.exec(statement)) {
         const QSqlError e = q.lastError();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), statement);
+        throw DbError(Connection::engineText(e), statement);
     }
 }
 

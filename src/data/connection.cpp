@@ -26,6 +26,8 @@ QSqlDatabase configure(const QString &name, const QString &path)
     return db;
 }
 
+} // namespace
+
 QString engineText(const QSqlError &e)
 {
     QString text = e.databaseText().trimmed();
@@ -33,7 +35,6 @@ QString engineText(const QSqlError &e)
         text = e.text().trimmed();
     return text;
 }
-} // namespace
 
 void open(const QString &path)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace brevanta
@@ -20,6 +21,9 @@ void close();
 bool isOpen();
 QString path();
 QSqlDatabase database();
+
+// The engine's own text of a Qt SQL error (the driver's text when there is none).
+QString engineText(const QSqlError &e);
 
 // Opens a second, independent connection under name (database creation, tools).
 QSqlDatabase openExtra(const QString &name, const QString &path);

@@ -43,8 +43,7 @@ void createEmptyFile(const QString &path)
 void exec(QSqlQuery &q, const QString &sql)
 {
     if (!q.exec(sql))
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
-                      sql);
+        throw DbError(Connection::engineText(q.lastError()), sql);
 }
 
 } // namespace

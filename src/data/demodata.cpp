@@ -1,6 +1,7 @@
 #include "data/demodata.h"
 
 #include "app/errors.h"
+#include "data/connection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -163,8 +164,7 @@ public:
 
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql)
     {
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
-                      sql);
+        throw DbError(Connection::engineText(q.lastError()), sql);
     }
 
 private:
