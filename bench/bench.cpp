@@ -4,10 +4,10 @@
 //
 //   brevanta-bench [--strains N] [--db PATH] [--json]
 
-#include "app/errors.h"
 #include "browse/markstatements.h"
+#include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
-#include "browse/sqlunit.h"
+#include "core/errors.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
             out << "created in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
         }
 
-        TDMod dmod;
+        DataModule dmod;
         dmod.openDatabase(path);
 
         // Every read path in load order, for the engine's figure.
@@ -189,20 +189,21 @@ int main(int argc, char **argv)
         // The search bar: all columns of the strains, then a title click on a lookup column
         // with that search in force, then a colour mark of one row and its reload.
         const QString searchText = QStringLiteral("ura3");
-        const QString searchSql = SqlUnit::SearchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
+        const QString searchSql = SearchStatements::SearchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
         const double searchEngine = timeMs([&] { plainFetch(searchSql); });
-        const double search = timeMs([&] { SqlUnit::SearchAllColumns(dmod, 0, 0, searchText); });
+        const double search = timeMs([&] { SearchStatements::SearchAllColumns(dmod, 0, 0, searchText); });
         const int found = s->recordCount();
-        SqlUnit::SearchAllColumns(dmod, 0, 0, QString());
+        SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
 
         const SearchState state;
         const QString sortField = QStringLiteral("locationname");
-        const QString sortSql = SqlUnit::TitleClickSort(Kind::Strain, sortField, state).join(QLatin1Char('\n'));
+        const QString sortSql =
+            SearchStatements::TitleClickSort(Kind::Strain, sortField, state).join(QLatin1Char('\n'));
         const double sortEngine = timeMs([&] { plainFetch(sortSql); });
-        const double sort = timeMs([&] { SqlUnit::TitleClickSort(dmod, Kind::Strain, sortField, state); });
+        const double sort = timeMs([&] { SearchStatements::TitleClickSort(dmod, Kind::Strain, sortField, state); });
 
         // The mark's reload re-reads the strains with the unsorted grid's statement.
-        SqlUnit::SearchAllColumns(dmod, 0, 0, QString());
+        SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
         const int markId = s->value(s->recordCount() / 2, QStringLiteral("ID")).toInt();
         const FlagStatement markStatement = MarkStatements::mark(Kind::Strain, 1, markId);
         const QString bareMark = QString(markStatement.text)

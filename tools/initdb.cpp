@@ -1,5 +1,5 @@
 // brevanta-initdb PATH [--demo]: creates a new Brevanta database file.
-#include "app/errors.h"
+#include "core/errors.h"
 #include "data/dbcreate.h"
 
 #include <QCoreApplication>

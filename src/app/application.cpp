@@ -1,7 +1,8 @@
 #include "app/application.h"
 
-#include "app/prompter.h"
-#include "app/tfm.h"
+#include "app/mainwindow.h"
+#include "app/qtprompter.h"
+#include "core/prompter.h"
 #include "data/datamodule.h"
 #include "users/loginform.h"
 
@@ -12,10 +13,10 @@ namespace brevanta
 
 int runProgram()
 {
-    TDMod dmod;
+    DataModule dmod;
     if (!dmod.DataModuleCreate(prompter()))
         return 1;
-    TFm fm(dmod);
+    MainWindow fm(dmod);
     // The record, account and report dialogs are created for each use.
     {
         TLoginForm login(dmod, fm.versionLabel(), &fm);
@@ -31,7 +32,11 @@ int runApplication(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brevanta"));
-    return runProgram();
+    QtPrompter dialogs;
+    setPrompter(&dialogs);
+    const int result = runProgram();
+    setPrompter(nullptr);
+    return result;
 }
 
 } // namespace brevanta

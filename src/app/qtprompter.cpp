@@ -14,9 +14,6 @@ namespace brevanta
 
 namespace
 {
-QtPrompter g_qtPrompter;
-Prompter *g_prompter = nullptr;
-
 QWidget *parentWindow()
 {
     return QApplication::activeWindow();
@@ -40,17 +37,6 @@ std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog:
     return files.isEmpty() ? QString() : files.first();
 }
 } // namespace
-
-Prompter &prompter()
-{
-    return g_prompter ? *g_prompter : g_qtPrompter;
-}
-Prompter *setPrompter(Prompter *p)
-{
-    Prompter *before = g_prompter;
-    g_prompter = p;
-    return before;
-}
 
 void QtPrompter::message(const QString &text)
 {

@@ -1,6 +1,6 @@
 #include "app/windowcontext.h"
 
-#include "app/tfm.h"
+#include "app/mainwindow.h"
 #include "browse/gridcolumns.h"
 #include "browse/recordgrid.h"
 #include "data/clientdataset.h"

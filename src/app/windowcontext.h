@@ -6,7 +6,7 @@ namespace brevanta
 {
 
 class RecordGrid;
-class TFm;
+class MainWindow;
 
 // What the record workflow, the colour marks and the custom lists read from
 // the main window: the logged-in account's gates, the grids' selected rows,
@@ -14,7 +14,7 @@ class TFm;
 class WindowContext : public RecordContext
 {
 public:
-    explicit WindowContext(TFm &fm) : m_fm(fm) {}
+    explicit WindowContext(MainWindow &fm) : m_fm(fm) {}
 
     int rightsLevel() const override;
     // The session's gates: a level outside 0..3 passes none.
@@ -37,7 +37,7 @@ public:
     RecordGrid *mainGrid(Kind kind) const;
 
 private:
-    TFm &m_fm;
+    MainWindow &m_fm;
 };
 
 } // namespace brevanta

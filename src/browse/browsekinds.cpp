@@ -1,6 +1,6 @@
 #include "browse/browsekinds.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 namespace brevanta
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/datamodule.h"
+#include "core/kind.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "browse/customlists.h"
 
-#include "app/errors.h"
-#include "app/prompter.h"
 #include "browse/customliststatements.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 #include "data/clientdataset.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ int idOf(const ClientDataset &rows, int row)
 
 } // namespace
 
-CustomLists::CustomLists(TDMod &dmod, QMenu &menu) : m_dmod(dmod), m_menu(menu) {}
+CustomLists::CustomLists(DataModule &dmod, QMenu &menu) : m_dmod(dmod), m_menu(menu) {}
 
 void CustomLists::command(const std::function<void()> &body)
 {

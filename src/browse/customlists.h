@@ -19,7 +19,7 @@ namespace brevanta
 class CustomLists
 {
 public:
-    CustomLists(TDMod &dmod, QMenu &menu);
+    CustomLists(DataModule &dmod, QMenu &menu);
 
     // "(+) Custom list": puts the records of ids on the kind's list, each once
     // in the given order, sets the menu caption and says how many went (one
@@ -47,7 +47,7 @@ private:
     // also when a statement failed.
     void writeFlags(Kind kind, const QList<int> &ids, int value);
 
-    TDMod &m_dmod;
+    DataModule &m_dmod;
     QMenu &m_menu;
 };
 

@@ -1,7 +1,7 @@
 #include "browse/customliststatements.h"
 
-#include "app/errors.h"
 #include "browse/browsekinds.h"
+#include "core/errors.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
 
@@ -73,7 +73,7 @@ void execute(StatementQuery &util, const FlagStatement &statement)
 
 // Runs the statements, then re-reads the list whatever happened; the first
 // failure goes on to the caller after the re-read.
-int runThenReread(TDMod &dmod, Kind kind, const std::function<void(StatementQuery &)> &statements)
+int runThenReread(DataModule &dmod, Kind kind, const std::function<void(StatementQuery &)> &statements)
 {
     StatementQuery &util = *dmod.utilQuery(kind);
     std::exception_ptr failure;
@@ -136,7 +136,7 @@ QString addedMessage(Kind kind, bool severalRows)
     return s(severalRows ? k.addedSeveral : k.addedOne);
 }
 
-int setFlags(TDMod &dmod, Kind kind, const QList<int> &ids, int value)
+int setFlags(DataModule &dmod, Kind kind, const QList<int> &ids, int value)
 {
     if (ids.isEmpty())
         return dmod.customDataset(kind)->recordCount();
@@ -146,7 +146,7 @@ int setFlags(TDMod &dmod, Kind kind, const QList<int> &ids, int value)
     });
 }
 
-int clear(TDMod &dmod, Kind kind)
+int clear(DataModule &dmod, Kind kind)
 {
     return runThenReread(dmod, kind, [&](StatementQuery &util) { execute(util, clearFlags(kind)); });
 }

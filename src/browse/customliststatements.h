@@ -46,9 +46,9 @@ QString addedMessage(Kind kind, bool severalRows);
 // leaves the records before it flagged and the rest untouched; the list is
 // re-read all the same and the DbError goes on to the caller. No ids: nothing
 // runs and nothing is re-read.
-int setFlags(TDMod &dmod, Kind kind, const QList<int> &ids, int value);
+int setFlags(DataModule &dmod, Kind kind, const QList<int> &ids, int value);
 // Sets every record's flag to 0, re-reads the list; returns its row count.
-int clear(TDMod &dmod, Kind kind);
+int clear(DataModule &dmod, Kind kind);
 
 } // namespace CustomListStatements
 } // namespace brevanta

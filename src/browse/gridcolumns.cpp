@@ -1,6 +1,6 @@
 #include "browse/gridcolumns.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 #include <QStringList>
 

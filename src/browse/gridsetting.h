@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settingsfile.h"
-#include "data/datamodule.h"
+#include "core/kind.h"
+#include "core/settingsfile.h"
 
 #include <QHash>
 #include <QObject>

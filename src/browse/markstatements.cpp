@@ -1,6 +1,6 @@
 #include "browse/markstatements.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "data/statementquery.h"
 
 #include <exception>
@@ -53,7 +53,7 @@ FlagStatement mark(Kind kind, int value, int id)
             QStringLiteral("COLOR"), value};
 }
 
-void markRows(TDMod &dmod, Kind kind, const QList<int> &ids, int value)
+void markRows(DataModule &dmod, Kind kind, const QList<int> &ids, int value)
 {
     if (ids.isEmpty())
         return;

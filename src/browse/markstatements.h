@@ -22,7 +22,7 @@ FlagStatement mark(Kind kind, int value, int id);
 // query, then reloads the kind and makes the last marked row current again.
 // A failing statement leaves the rows before it marked; the kind is reloaded
 // all the same and the DbError goes on to the caller. No ids: nothing runs.
-void markRows(TDMod &dmod, Kind kind, const QList<int> &ids, int value);
+void markRows(DataModule &dmod, Kind kind, const QList<int> &ids, int value);
 
 } // namespace MarkStatements
 } // namespace brevanta

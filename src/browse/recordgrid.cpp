@@ -1,9 +1,9 @@
 #include "browse/recordgrid.h"
 
-#include "app/errors.h"
 #include "browse/gridcolumns.h"
 #include "browse/griddelegate.h"
 #include "browse/gridmodel.h"
+#include "core/errors.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "data/datasetmodel.h"
@@ -32,7 +32,7 @@ const GridSpec &specNamed(const QString &name)
     return *spec;
 }
 
-DatasetModel *sourceOf(TDMod &dmod, const GridSpec &spec)
+DatasetModel *sourceOf(DataModule &dmod, const GridSpec &spec)
 {
     return spec.custom ? dmod.customSource(spec.kind) : dmod.source(spec.kind);
 }
@@ -52,7 +52,8 @@ RecordGrid::RecordGrid(const GridSpec &spec, DatasetModel *source, QWidget *pare
     setUp(source);
 }
 
-RecordGrid::RecordGrid(TDMod &dmod, const QString &name, QWidget *parent) : QTableView(parent), m_spec(specNamed(name))
+RecordGrid::RecordGrid(DataModule &dmod, const QString &name, QWidget *parent)
+    : QTableView(parent), m_spec(specNamed(name))
 {
     setUp(sourceOf(dmod, m_spec));
 }

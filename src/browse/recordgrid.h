@@ -13,7 +13,7 @@ namespace brevanta
 class ClientDataset;
 class DatasetModel;
 class GridColumnsModel;
-class TDMod;
+class DataModule;
 struct GridSpec;
 
 // A read-only grid over one client dataset, made for one grid of the main
@@ -34,7 +34,7 @@ class RecordGrid : public QTableView
 public:
     RecordGrid(const GridSpec &spec, DatasetModel *source, QWidget *parent = nullptr);
     // The grid of that name over its data source in dmod; throws AppError for an unknown name.
-    RecordGrid(TDMod &dmod, const QString &name, QWidget *parent = nullptr);
+    RecordGrid(DataModule &dmod, const QString &name, QWidget *parent = nullptr);
 
     const GridSpec &spec() const { return m_spec; }
     ClientDataset *dataset() const;

@@ -1,11 +1,11 @@
 #include "browse/sortstatements.h"
 
 #include "browse/browsekinds.h"
-#include "browse/sqlunit.h"
+#include "browse/searchstatements.h"
 
 namespace brevanta
 {
-namespace SqlUnit
+namespace SearchStatements
 {
 
 QString sortColumnOfField(Kind kind, const QString &field)
@@ -51,16 +51,16 @@ QStringList CustomTitleClickSort(Kind kind, const QString &field, const SearchSt
     return lines;
 }
 
-void TitleClickSort(TDMod &dmod, Kind kind, const QString &field, const SearchState &state)
+void TitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
     runMain(dmod, kind, TitleClickSort(kind, field, state), RowAfter::First);
 }
 
-void CustomTitleClickSort(TDMod &dmod, Kind kind, const QString &field, const SearchState &state)
+void CustomTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
     runCustom(dmod, kind, CustomTitleClickSort(kind, field, state),
               browseKind(kind).customSortReopens ? RowAfter::First : RowAfter::Keep);
 }
 
-} // namespace SqlUnit
+} // namespace SearchStatements
 } // namespace brevanta

@@ -16,7 +16,7 @@ struct SearchState {
     int speciesKey = 0;  // key of the species filter (strains); 0 is all species
 };
 
-namespace SqlUnit
+namespace SearchStatements
 {
 
 // The column a title click orders by: the clicked column's field, a looked-up
@@ -33,8 +33,8 @@ QStringList CustomTitleClickSort(Kind kind, const QString &field, const SearchSt
 
 // Build and run; the main grid and the custom inventory grid start again at
 // their first row. They throw DbError (the grid keeps its rows).
-void TitleClickSort(TDMod &dmod, Kind kind, const QString &field, const SearchState &state);
-void CustomTitleClickSort(TDMod &dmod, Kind kind, const QString &field, const SearchState &state);
+void TitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state);
+void CustomTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state);
 
-} // namespace SqlUnit
+} // namespace SearchStatements
 } // namespace brevanta

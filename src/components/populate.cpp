@@ -1,6 +1,6 @@
 #include "components/populate.h"
 
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 
@@ -13,7 +13,7 @@ namespace brevanta
 namespace
 {
 
-void populate(TDMod &dmod, Kind kind, TCodedComboBox *cb, const QString &firstItem, const QString &textColumn)
+void populate(DataModule &dmod, Kind kind, KeyedComboBox *cb, const QString &firstItem, const QString &textColumn)
 {
     cb->clear();
     cb->CodedItems()->Add(0, firstItem);
@@ -26,17 +26,17 @@ void populate(TDMod &dmod, Kind kind, TCodedComboBox *cb, const QString &firstIt
 
 } // namespace
 
-void PopulateSpeciesCB(TDMod &dmod, TCodedComboBox *cb)
+void PopulateSpeciesCB(DataModule &dmod, KeyedComboBox *cb)
 {
     populate(dmod, Kind::Species, cb, QStringLiteral("All species"), QStringLiteral("NAME"));
 }
 
-void PopulateLocationsCB(TDMod &dmod, TCodedComboBox *cb)
+void PopulateLocationsCB(DataModule &dmod, KeyedComboBox *cb)
 {
     populate(dmod, Kind::Location, cb, QStringLiteral("Select location"), QStringLiteral("TEXT"));
 }
 
-void PopulatePlasmidsCB(TDMod &dmod, TCodedComboBox *cb)
+void PopulatePlasmidsCB(DataModule &dmod, KeyedComboBox *cb)
 {
     populate(dmod, Kind::Plasmid, cb, QStringLiteral("Select plasmid"), QStringLiteral("NAME"));
 }

@@ -3,16 +3,16 @@
 namespace brevanta
 {
 
-class TCodedComboBox;
-class TDMod;
+class KeyedComboBox;
+class DataModule;
 
 // Fill a keyed combo box from a reference list: a first item with key 0
 // ("All species", "Select location", "Select plasmid"), then one item per row
 // of the kind's browse query in its present order (the plasmid query keeps
 // the plasmid page's search), each with its ID as key; the first item is
 // selected. Throws DbError.
-void PopulateSpeciesCB(TDMod &dmod, TCodedComboBox *cb);
-void PopulateLocationsCB(TDMod &dmod, TCodedComboBox *cb);
-void PopulatePlasmidsCB(TDMod &dmod, TCodedComboBox *cb);
+void PopulateSpeciesCB(DataModule &dmod, KeyedComboBox *cb);
+void PopulateLocationsCB(DataModule &dmod, KeyedComboBox *cb);
+void PopulatePlasmidsCB(DataModule &dmod, KeyedComboBox *cb);
 
 } // namespace brevanta

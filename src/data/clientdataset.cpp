@@ -1,6 +1,6 @@
 #include "data/clientdataset.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "data/connection.h"
 #include "data/fbstatement.h"
 

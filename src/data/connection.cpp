@@ -1,6 +1,6 @@
 #include "data/connection.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 #include <QSqlError>
 

@@ -1,9 +1,9 @@
 #include "data/datamodule.h"
 
-#include "app/apppaths.h"
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "app/settingsfile.h"
+#include "core/apppaths.h"
+#include "core/errors.h"
+#include "core/prompter.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/datasetmodel.h"
@@ -81,14 +81,14 @@ QString openFailure(const QString &path, const QString &engineText)
 
 } // namespace
 
-struct TDMod::KindObjects {
+struct DataModule::KindObjects {
     BrowseQuery *query = nullptr;
     ClientDataset *dataset = nullptr;
     DatasetModel *source = nullptr;
     StatementQuery *util = nullptr;
 };
 
-TDMod::TDMod(QObject *parent) : QObject(parent)
+DataModule::DataModule(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMod"));
     for (int i = 0; i < kKindCount; ++i) {
@@ -146,10 +146,10 @@ TDMod::TDMod(QObject *parent) : QObject(parent)
             return QVariant(QString());
         return QVariant(rightsText(d.intValue(row, f)));
     });
-    connect(species, &ClientDataset::refreshed, this, &TDMod::speciesRefreshed);
+    connect(species, &ClientDataset::refreshed, this, &DataModule::speciesRefreshed);
 }
 
-TDMod::~TDMod()
+DataModule::~DataModule()
 {
     // The statement queries let go of their results before the connection closes.
     m_utilQuery->close();
@@ -158,7 +158,7 @@ TDMod::~TDMod()
     Connection::close();
 }
 
-QString TDMod::rightsText(int rights)
+QString DataModule::rightsText(int rights)
 {
     switch (rights) {
     case 0:
@@ -174,12 +174,12 @@ QString TDMod::rightsText(int rights)
     }
 }
 
-QString TDMod::GetAppData()
+QString DataModule::GetAppData()
 {
     return AppPaths::programFolder();
 }
 
-QString TDMod::GetDBPath()
+QString DataModule::GetDBPath()
 {
     const QString section = QStringLiteral("Database"), key = QStringLiteral("Path");
     const QString fallback = GetAppData() + QStringLiteral("db.fdb");
@@ -190,7 +190,7 @@ QString TDMod::GetDBPath()
     return ReadStrFromIni(section, key);
 }
 
-bool TDMod::DataModuleCreate(Prompter &prompter)
+bool DataModule::DataModuleCreate(Prompter &prompter)
 {
     Connection::close();
     QString path;
@@ -234,17 +234,17 @@ bool TDMod::DataModuleCreate(Prompter &prompter)
     return true;
 }
 
-void TDMod::openDatabase(const QString &path)
+void DataModule::openDatabase(const QString &path)
 {
     Connection::open(path);
 }
 
-QString TDMod::databasePath() const
+QString DataModule::databasePath() const
 {
     return Connection::path();
 }
 
-void TDMod::LoadData()
+void DataModule::LoadData()
 {
     const Kind order[] = {Kind::User,    Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
                           Kind::Species, Kind::Location, Kind::Antibiotic, Kind::Inventory};
@@ -259,60 +259,60 @@ void TDMod::LoadData()
         k->dataset->first();
 }
 
-void TDMod::reload(Kind kind)
+void DataModule::reload(Kind kind)
 {
     KindObjects &o = *m_kinds[static_cast<size_t>(kind)];
     o.util->close();
     o.dataset->refresh();
 }
 
-bool TDMod::reloadAndRelocate(Kind kind, const QString &field, const QVariant &value)
+bool DataModule::reloadAndRelocate(Kind kind, const QString &field, const QVariant &value)
 {
     reload(kind);
     return dataset(kind)->locate(field, value);
 }
 
-void TDMod::reloadCustom(Kind kind)
+void DataModule::reloadCustom(Kind kind)
 {
     customDataset(kind)->refresh();
 }
 
-BrowseQuery *TDMod::query(Kind kind) const
+BrowseQuery *DataModule::query(Kind kind) const
 {
     return m_kinds[static_cast<size_t>(kind)]->query;
 }
-ClientDataset *TDMod::dataset(Kind kind) const
+ClientDataset *DataModule::dataset(Kind kind) const
 {
     return m_kinds[static_cast<size_t>(kind)]->dataset;
 }
-DatasetModel *TDMod::source(Kind kind) const
+DatasetModel *DataModule::source(Kind kind) const
 {
     return m_kinds[static_cast<size_t>(kind)]->source;
 }
-StatementQuery *TDMod::utilQuery(Kind kind) const
+StatementQuery *DataModule::utilQuery(Kind kind) const
 {
     return m_kinds[static_cast<size_t>(kind)]->util;
 }
 
-BrowseQuery *TDMod::customQuery(Kind kind) const
+BrowseQuery *DataModule::customQuery(Kind kind) const
 {
     return isMainKind(kind) ? m_custom[static_cast<size_t>(kind)]->query : nullptr;
 }
-ClientDataset *TDMod::customDataset(Kind kind) const
+ClientDataset *DataModule::customDataset(Kind kind) const
 {
     return isMainKind(kind) ? m_custom[static_cast<size_t>(kind)]->dataset : nullptr;
 }
-DatasetModel *TDMod::customSource(Kind kind) const
+DatasetModel *DataModule::customSource(Kind kind) const
 {
     return isMainKind(kind) ? m_custom[static_cast<size_t>(kind)]->source : nullptr;
 }
 
-QObject *TDMod::object(const QString &name) const
+QObject *DataModule::object(const QString &name) const
 {
     return findChild<QObject *>(name);
 }
 
-void TDMod::copyDatabaseTo(const QString &target)
+void DataModule::copyDatabaseTo(const QString &target)
 {
     const QString source = Connection::path();
     if (source.isEmpty() || !QFileInfo::exists(source))
@@ -347,7 +347,7 @@ void TDMod::copyDatabaseTo(const QString &target)
                            .arg(QDir::toNativeSeparators(target), failure));
 }
 
-void TDMod::Makeacopy1Click(Prompter &prompter)
+void DataModule::Makeacopy1Click(Prompter &prompter)
 {
     if (!prompter.question(QStringLiteral("Do you want to make a copy of the database?")))
         return;
@@ -368,7 +368,7 @@ void TDMod::Makeacopy1Click(Prompter &prompter)
     copyDatabaseTo(*file);
 }
 
-void TDMod::Load1Click(Prompter &prompter)
+void DataModule::Load1Click(Prompter &prompter)
 {
     Prompter::FileDialog dlg;
     dlg.title = QStringLiteral("Change database");

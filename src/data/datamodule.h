@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/kind.h"
+
 #include <array>
 #include <memory>
 
@@ -15,25 +17,15 @@ class DatasetModel;
 class Prompter;
 class StatementQuery;
 
-// The kinds of rows the data module holds. The first five are the main kinds
-// with pages, numbers and custom lists.
-enum class Kind { Strain, Plasmid, Oligo, Antibody, Inventory, Species, Location, Antibiotic, User };
-inline constexpr int kKindCount = 9;
-inline constexpr int kMainKindCount = 5;
-inline bool isMainKind(Kind k)
-{
-    return static_cast<int>(k) < kMainKindCount;
-}
-
 // The data module: the one connection and, per kind, the browse query, the
 // client dataset, the data source (a table model) and the statement query;
 // the read paths of the five custom lists and the general UtilQuery.
-class TDMod : public QObject
+class DataModule : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDMod(QObject *parent = nullptr);
-    ~TDMod() override;
+    explicit DataModule(QObject *parent = nullptr);
+    ~DataModule() override;
 
     // The folder of the program, with a trailing separator.
     static QString GetAppData();

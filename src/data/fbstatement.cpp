@@ -1,6 +1,6 @@
 #include "data/fbstatement.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 #include <QSqlDriver>
 

@@ -1,6 +1,6 @@
 #include "records/dialogspecs.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 #include <QString>
 

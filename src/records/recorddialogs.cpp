@@ -1,8 +1,8 @@
 #include "records/recorddialogs.h"
 
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "records/dialogspecs.h"
@@ -15,12 +15,12 @@ namespace brevanta
 
 // ------------------------------------------------------------------- strains
 
-TNewStrainForm::TNewStrainForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Strain, false))
+TNewStrainForm::TNewStrainForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Strain, false))
 {
     wire();
 }
 
-TNewStrainForm::TNewStrainForm(QWidget *parent, const DialogSpec &spec) : TNewFm(parent, spec)
+TNewStrainForm::TNewStrainForm(QWidget *parent, const DialogSpec &spec) : RecordDialog(parent, spec)
 {
     wire();
 }
@@ -28,8 +28,8 @@ TNewStrainForm::TNewStrainForm(QWidget *parent, const DialogSpec &spec) : TNewFm
 void TNewStrainForm::wire()
 {
     // Only a choice by the user fires these; selecting a key from code does not.
-    connect(combo(QStringLiteral("SPECIESIDCB")), &TCodedComboBox::changed, this, [this] { SPECIESIDCBChange(); });
-    connect(combo(QStringLiteral("StrainPlasmidCB")), &TCodedComboBox::changed, this,
+    connect(combo(QStringLiteral("SPECIESIDCB")), &KeyedComboBox::changed, this, [this] { SPECIESIDCBChange(); });
+    connect(combo(QStringLiteral("StrainPlasmidCB")), &KeyedComboBox::changed, this,
             &TNewStrainForm::StrainPlasmidCBChange);
     connect(qobject_cast<QPushButton *>(control(QStringLiteral("AddPlasmidButton"))), &QPushButton::clicked, this,
             &TNewStrainForm::AddPlasmidButtonClick);
@@ -84,13 +84,13 @@ void TEditStrainForm::SPECIESIDCBChange()
 
 // --------------------------------------------------------- the other dialogs
 
-TNewPlasmidForm::TNewPlasmidForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Plasmid, false)) {}
-TNewOligoForm::TNewOligoForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Oligo, false)) {}
-TNewAntibodyForm::TNewAntibodyForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Antibody, false)) {}
-TNewInventoryForm::TNewInventoryForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Inventory, false)) {}
-TNewSpeciesForm::TNewSpeciesForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Species, false)) {}
-TNewStorageForm::TNewStorageForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Location, false)) {}
-TNewAntibioticForm::TNewAntibioticForm(QWidget *parent) : TNewFm(parent, dialogSpec(Kind::Antibiotic, false)) {}
+TNewPlasmidForm::TNewPlasmidForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Plasmid, false)) {}
+TNewOligoForm::TNewOligoForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Oligo, false)) {}
+TNewAntibodyForm::TNewAntibodyForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Antibody, false)) {}
+TNewInventoryForm::TNewInventoryForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Inventory, false)) {}
+TNewSpeciesForm::TNewSpeciesForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Species, false)) {}
+TNewStorageForm::TNewStorageForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Location, false)) {}
+TNewAntibioticForm::TNewAntibioticForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Antibiotic, false)) {}
 
 TEditPlasmidForm::TEditPlasmidForm(QWidget *parent) : TNewPlasmidForm(parent, dialogSpec(Kind::Plasmid, true)) {}
 TEditOligoForm::TEditOligoForm(QWidget *parent) : TNewOligoForm(parent, dialogSpec(Kind::Oligo, true)) {}
@@ -105,7 +105,7 @@ TEditAntibioticForm::TEditAntibioticForm(QWidget *parent)
 {
 }
 
-TNewFm *createRecordDialog(Kind kind, bool edit, QWidget *parent)
+RecordDialog *createRecordDialog(Kind kind, bool edit, QWidget *parent)
 {
     switch (kind) {
     case Kind::Strain:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/datamodule.h"
-#include "records/newfm.h"
+#include "records/recorddialog.h"
 
 namespace brevanta
 {
@@ -9,14 +9,14 @@ namespace brevanta
 // The strain dialog: species, number, the plasmid picker with "Add", the
 // texts and the location. Choosing a species renumbers a new strain; "Add"
 // appends the picked plasmid's name and its selection marker.
-class TNewStrainForm : public TNewFm
+class TNewStrainForm : public RecordDialog
 {
     Q_OBJECT
 public:
     explicit TNewStrainForm(QWidget *parent = nullptr);
 
     // The data module whose UtilQuery numbers and whose PlasmidDataset gives markers.
-    void setDataModule(TDMod *dmod) { m_dmod = dmod; }
+    void setDataModule(DataModule *dmod) { m_dmod = dmod; }
 
     // The user chose a species: the number box gets that species' next number.
     virtual void SPECIESIDCBChange();
@@ -29,7 +29,7 @@ protected:
 
 private:
     void wire();
-    TDMod *m_dmod = nullptr;
+    DataModule *m_dmod = nullptr;
 };
 
 // The edit dialog keeps the number when the species changes.
@@ -47,39 +47,39 @@ public:                                                                         
     explicit Class(QWidget *parent = nullptr);                                                                         \
                                                                                                                        \
 protected:                                                                                                             \
-    Class(QWidget *parent, const DialogSpec &spec) : TNewFm(parent, spec) {}
+    Class(QWidget *parent, const DialogSpec &spec) : RecordDialog(parent, spec) {}
 
-class TNewPlasmidForm : public TNewFm
+class TNewPlasmidForm : public RecordDialog
 {
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewPlasmidForm)
 };
-class TNewOligoForm : public TNewFm
+class TNewOligoForm : public RecordDialog
 {
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewOligoForm)
 };
-class TNewAntibodyForm : public TNewFm
+class TNewAntibodyForm : public RecordDialog
 {
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewAntibodyForm)
 };
-class TNewInventoryForm : public TNewFm
+class TNewInventoryForm : public RecordDialog
 {
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewInventoryForm)
 };
-class TNewSpeciesForm : public TNewFm
+class TNewSpeciesForm : public RecordDialog
 {
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewSpeciesForm)
 };
-class TNewStorageForm : public TNewFm
+class TNewStorageForm : public RecordDialog
 {
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewStorageForm)
 };
-class TNewAntibioticForm : public TNewFm
+class TNewAntibioticForm : public RecordDialog
 {
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewAntibioticForm)
@@ -131,6 +131,6 @@ public:
 };
 
 // A new or edit dialog of a kind, created for one use (the caller owns it).
-TNewFm *createRecordDialog(Kind kind, bool edit, QWidget *parent = nullptr);
+RecordDialog *createRecordDialog(Kind kind, bool edit, QWidget *parent = nullptr);
 
 } // namespace brevanta

@@ -1,6 +1,6 @@
 #include "records/recordkinds.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "data/allocation.h"
 
 namespace brevanta

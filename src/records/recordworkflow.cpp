@@ -1,15 +1,15 @@
 #include "records/recordworkflow.h"
 
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 #include "components/populate.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
 #include "records/dialogspecs.h"
 #include "records/fieldtext.h"
-#include "records/newfm.h"
+#include "records/recorddialog.h"
 #include "records/recorddialogs.h"
 
 #include <QDateEdit>
@@ -65,14 +65,14 @@ int RecordContext::currentRow(Kind, const ClientDataset &rows) const
     return rows.currentRow();
 }
 
-int RecordContext::showModal(TNewFm &dialog)
+int RecordContext::showModal(RecordDialog &dialog)
 {
     return dialog.exec();
 }
 
 // --------------------------------------------------------------- the workflow
 
-RecordWorkflow::RecordWorkflow(TDMod &dmod, RecordContext &context) : m_dmod(dmod), m_context(context) {}
+RecordWorkflow::RecordWorkflow(DataModule &dmod, RecordContext &context) : m_dmod(dmod), m_context(context) {}
 
 QString RecordWorkflow::rightsMessage()
 {
@@ -97,14 +97,14 @@ bool RecordWorkflow::passes(RecordGate gate) const
     return ok;
 }
 
-void RecordWorkflow::fillCombos(TNewFm &dialog)
+void RecordWorkflow::fillCombos(RecordDialog &dialog)
 {
     if (auto *strain = qobject_cast<TNewStrainForm *>(&dialog))
         strain->setDataModule(&m_dmod);
     for (const ControlSpec &c : dialog.spec()->controls) {
         if (c.type != Ctl::Combo)
             continue;
-        TCodedComboBox *cb = dialog.combo(s(c.name));
+        KeyedComboBox *cb = dialog.combo(s(c.name));
         switch (c.list) {
         case ComboList::Species:
             PopulateSpeciesCB(m_dmod, cb);
@@ -121,7 +121,7 @@ void RecordWorkflow::fillCombos(TNewFm &dialog)
     }
 }
 
-void RecordWorkflow::fillFromRow(TNewFm &dialog, const ClientDataset &rows, int row)
+void RecordWorkflow::fillFromRow(RecordDialog &dialog, const ClientDataset &rows, int row)
 {
     for (const ControlSpec &c : dialog.spec()->controls) {
         if (!c.column)
@@ -158,7 +158,7 @@ int RecordWorkflow::proposedNumber(const RecordKind &k, int speciesKey) const
     return 0;
 }
 
-bool RecordWorkflow::checkEntries(const RecordKind &k, const StatementSpec &statement, TNewFm &dialog) const
+bool RecordWorkflow::checkEntries(const RecordKind &k, const StatementSpec &statement, RecordDialog &dialog) const
 {
     for (const Binding &b : statement.bindings) {
         if (b.src != Src::Integer && b.src != Src::Text)
@@ -193,7 +193,7 @@ bool RecordWorkflow::checkEntries(const RecordKind &k, const StatementSpec &stat
     return true;
 }
 
-QVariant RecordWorkflow::bind(const RecordKind &k, const StatementSpec &statement, const TNewFm *dialog, int row,
+QVariant RecordWorkflow::bind(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog, int row,
                               const char *relocateParam)
 {
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
@@ -242,7 +242,7 @@ QVariant RecordWorkflow::bind(const RecordKind &k, const StatementSpec &statemen
     return relocateValue;
 }
 
-QVariant RecordWorkflow::writeNew(const RecordKind &k, TNewFm &dialog)
+QVariant RecordWorkflow::writeNew(const RecordKind &k, RecordDialog &dialog)
 {
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
     q.setSql(s(k.insert.text));
@@ -251,7 +251,7 @@ QVariant RecordWorkflow::writeNew(const RecordKind &k, TNewFm &dialog)
     return {};
 }
 
-QVariant RecordWorkflow::writeEdit(const RecordKind &k, TNewFm &dialog)
+QVariant RecordWorkflow::writeEdit(const RecordKind &k, RecordDialog &dialog)
 {
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
     q.setSql(QString(s(k.update.text) + QStringLiteral(" WHERE ID = ") + QString::number(dialog.recordId())));
@@ -266,7 +266,7 @@ void RecordWorkflow::reloadToLastRow(Kind kind)
     m_dmod.dataset(kind)->last();
 }
 
-bool RecordWorkflow::runDialog(TNewFm &dialog, const std::function<QVariant()> &write, QVariant &written)
+bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<QVariant()> &write, QVariant &written)
 {
     for (;;) {
         if (m_context.showModal(dialog) != QDialog::Accepted)
@@ -289,7 +289,7 @@ void RecordWorkflow::create(Kind kind)
         const RecordKind &k = recordKind(kind);
         if (!passes(k.createGate))
             return;
-        std::unique_ptr<TNewFm> dialog(createRecordDialog(kind, false, m_context.dialogOwner()));
+        std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, false, m_context.dialogOwner()));
         const int speciesKey = m_context.speciesFilterKey();
         if (k.numberBox)
             dialog->setText(s(k.numberBox), QString::number(proposedNumber(k, speciesKey)));
@@ -304,7 +304,7 @@ void RecordWorkflow::create(Kind kind)
                 dialog->combo(s(c.name))->SetKeyValue(row < 0 ? 0 : rows.intValue(row, rows.fieldIndex(s(c.column))));
             }
         }
-        TNewFm *d = dialog.get();
+        RecordDialog *d = dialog.get();
         dialog->setSaveCheck([this, &k, d] { return checkEntries(k, k.insert, *d); });
         QVariant written;
         if (runDialog(
@@ -313,7 +313,7 @@ void RecordWorkflow::create(Kind kind)
     });
 }
 
-void RecordWorkflow::saveNew(Kind kind, TNewFm &dialog)
+void RecordWorkflow::saveNew(Kind kind, RecordDialog &dialog)
 {
     writeNew(recordKind(kind), dialog);
     reloadToLastRow(kind);
@@ -321,7 +321,7 @@ void RecordWorkflow::saveNew(Kind kind, TNewFm &dialog)
 
 // -------------------------------------------------------------------- edit
 
-void RecordWorkflow::reloadAfterEdit(const RecordKind &k, TNewFm &dialog, const QVariant &relocateValue)
+void RecordWorkflow::reloadAfterEdit(const RecordKind &k, RecordDialog &dialog, const QVariant &relocateValue)
 {
     if (k.relocateParam)
         m_dmod.reloadAndRelocate(k.kind, s(k.relocateField), relocateValue);
@@ -343,10 +343,10 @@ void RecordWorkflow::editCurrent(Kind kind)
         const int row = m_context.currentRow(kind, rows);
         if (row < 0)
             return;
-        std::unique_ptr<TNewFm> dialog(createRecordDialog(kind, true, m_context.dialogOwner()));
+        std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, true, m_context.dialogOwner()));
         fillCombos(*dialog);
         fillFromRow(*dialog, rows, row);
-        TNewFm *d = dialog.get();
+        RecordDialog *d = dialog.get();
         dialog->setSaveCheck([this, &k, d] { return checkEntries(k, k.update, *d); });
         QVariant relocate;
         if (runDialog(
@@ -355,7 +355,7 @@ void RecordWorkflow::editCurrent(Kind kind)
     });
 }
 
-void RecordWorkflow::saveEdit(Kind kind, TNewFm &dialog)
+void RecordWorkflow::saveEdit(Kind kind, RecordDialog &dialog)
 {
     const RecordKind &k = recordKind(kind);
     reloadAfterEdit(k, dialog, writeEdit(k, dialog));

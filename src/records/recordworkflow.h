@@ -14,7 +14,7 @@ namespace brevanta
 {
 
 class ClientDataset;
-class TNewFm;
+class RecordDialog;
 
 // What the record workflow needs from the main window.
 class RecordContext
@@ -39,7 +39,7 @@ public:
     // The owner of the record dialogs (the main window).
     virtual QWidget *dialogOwner() const { return nullptr; }
     // Shows a record dialog modally and returns its result (QDialog::Accepted for "Save").
-    virtual int showModal(TNewFm &dialog);
+    virtual int showModal(RecordDialog &dialog);
 };
 
 // The record workflow of every kind: create, save new, edit current, save
@@ -55,12 +55,12 @@ public:
 class RecordWorkflow
 {
 public:
-    RecordWorkflow(TDMod &dmod, RecordContext &context);
+    RecordWorkflow(DataModule &dmod, RecordContext &context);
 
     void create(Kind kind);
-    void saveNew(Kind kind, TNewFm &dialog);
+    void saveNew(Kind kind, RecordDialog &dialog);
     void editCurrent(Kind kind);
-    void saveEdit(Kind kind, TNewFm &dialog);
+    void saveEdit(Kind kind, RecordDialog &dialog);
     // The single duplicate of the current row (the species pop-up's "Duplicate").
     void duplicateCurrent(Kind kind);
     void duplicateSelection(Kind kind);
@@ -68,62 +68,62 @@ public:
 
     // The operations by their names; each is one call, ready for a one-line handler.
     void CreateNewStrain() { create(Kind::Strain); }
-    void SaveNewStrain(TNewFm &dialog) { saveNew(Kind::Strain, dialog); }
+    void SaveNewStrain(RecordDialog &dialog) { saveNew(Kind::Strain, dialog); }
     void EditCurrentStrain() { editCurrent(Kind::Strain); }
-    void EditStrain(TNewFm &dialog) { saveEdit(Kind::Strain, dialog); }
+    void EditStrain(RecordDialog &dialog) { saveEdit(Kind::Strain, dialog); }
     void DuplicateStrain() { duplicateCurrent(Kind::Strain); }
     void DuplicateStrainMulti() { duplicateSelection(Kind::Strain); }
     void DeleteStrain() { remove(Kind::Strain); }
 
     void CreateNewPlasmid() { create(Kind::Plasmid); }
-    void SaveNewPlasmid(TNewFm &dialog) { saveNew(Kind::Plasmid, dialog); }
+    void SaveNewPlasmid(RecordDialog &dialog) { saveNew(Kind::Plasmid, dialog); }
     void EditCurrentPlasmid() { editCurrent(Kind::Plasmid); }
-    void EditPlasmid(TNewFm &dialog) { saveEdit(Kind::Plasmid, dialog); }
+    void EditPlasmid(RecordDialog &dialog) { saveEdit(Kind::Plasmid, dialog); }
     void DuplicatePlasmid() { duplicateCurrent(Kind::Plasmid); }
     void DuplicatePlasmidMulti() { duplicateSelection(Kind::Plasmid); }
     void DeletePlasmid() { remove(Kind::Plasmid); }
 
     void CreateNewOligo() { create(Kind::Oligo); }
-    void SaveNewOligo(TNewFm &dialog) { saveNew(Kind::Oligo, dialog); }
+    void SaveNewOligo(RecordDialog &dialog) { saveNew(Kind::Oligo, dialog); }
     void EditCurrentOligo() { editCurrent(Kind::Oligo); }
-    void EditOligo(TNewFm &dialog) { saveEdit(Kind::Oligo, dialog); }
+    void EditOligo(RecordDialog &dialog) { saveEdit(Kind::Oligo, dialog); }
     void DuplicateOligo() { duplicateCurrent(Kind::Oligo); }
     void DuplicateOligoMulti() { duplicateSelection(Kind::Oligo); }
     void DeleteOligo() { remove(Kind::Oligo); }
 
     void CreateNewAntibody() { create(Kind::Antibody); }
-    void SaveNewAntibody(TNewFm &dialog) { saveNew(Kind::Antibody, dialog); }
+    void SaveNewAntibody(RecordDialog &dialog) { saveNew(Kind::Antibody, dialog); }
     void EditCurrentAntibody() { editCurrent(Kind::Antibody); }
-    void EditAntibody(TNewFm &dialog) { saveEdit(Kind::Antibody, dialog); }
+    void EditAntibody(RecordDialog &dialog) { saveEdit(Kind::Antibody, dialog); }
     void DuplicateAntibody() { duplicateCurrent(Kind::Antibody); }
     void DuplicateAntibodyMulti() { duplicateSelection(Kind::Antibody); }
     void DeleteAntibody() { remove(Kind::Antibody); }
 
     void CreateNewInventory() { create(Kind::Inventory); }
-    void SaveNewInventory(TNewFm &dialog) { saveNew(Kind::Inventory, dialog); }
+    void SaveNewInventory(RecordDialog &dialog) { saveNew(Kind::Inventory, dialog); }
     void EditCurrentInventory() { editCurrent(Kind::Inventory); }
-    void EditInventory(TNewFm &dialog) { saveEdit(Kind::Inventory, dialog); }
+    void EditInventory(RecordDialog &dialog) { saveEdit(Kind::Inventory, dialog); }
     void DuplicateInventory() { duplicateCurrent(Kind::Inventory); }
     void DuplicateInventoryMulti() { duplicateSelection(Kind::Inventory); }
     void DeleteInventory() { remove(Kind::Inventory); }
 
     void CreateNewSpecies() { create(Kind::Species); }
-    void SaveNewSpecies(TNewFm &dialog) { saveNew(Kind::Species, dialog); }
+    void SaveNewSpecies(RecordDialog &dialog) { saveNew(Kind::Species, dialog); }
     void EditCurrentSpecies() { editCurrent(Kind::Species); }
-    void EditSpecies(TNewFm &dialog) { saveEdit(Kind::Species, dialog); }
+    void EditSpecies(RecordDialog &dialog) { saveEdit(Kind::Species, dialog); }
     void DuplicateSpecies() { duplicateCurrent(Kind::Species); }
     void DeleteSpecies() { remove(Kind::Species); }
 
     void CreateNewLocation() { create(Kind::Location); }
-    void SaveNewLocation(TNewFm &dialog) { saveNew(Kind::Location, dialog); }
+    void SaveNewLocation(RecordDialog &dialog) { saveNew(Kind::Location, dialog); }
     void EditCurrentLocation() { editCurrent(Kind::Location); }
-    void EditLocation(TNewFm &dialog) { saveEdit(Kind::Location, dialog); }
+    void EditLocation(RecordDialog &dialog) { saveEdit(Kind::Location, dialog); }
     void DeleteLocation() { remove(Kind::Location); }
 
     void CreateNewAntibiotic() { create(Kind::Antibiotic); }
-    void SaveNewAntibiotic(TNewFm &dialog) { saveNew(Kind::Antibiotic, dialog); }
+    void SaveNewAntibiotic(RecordDialog &dialog) { saveNew(Kind::Antibiotic, dialog); }
     void EditCurrentAntibiotic() { editCurrent(Kind::Antibiotic); }
-    void EditAntibiotic(TNewFm &dialog) { saveEdit(Kind::Antibiotic, dialog); }
+    void EditAntibiotic(RecordDialog &dialog) { saveEdit(Kind::Antibiotic, dialog); }
     void DeleteAntibiotic() { remove(Kind::Antibiotic); }
 
     // The message of every refused gate.
@@ -131,25 +131,25 @@ public:
 
 private:
     bool passes(RecordGate gate) const;
-    void fillCombos(TNewFm &dialog);
-    void fillFromRow(TNewFm &dialog, const ClientDataset &rows, int row);
+    void fillCombos(RecordDialog &dialog);
+    void fillFromRow(RecordDialog &dialog, const ClientDataset &rows, int row);
     int proposedNumber(const RecordKind &k, int speciesKey) const;
-    bool checkEntries(const RecordKind &k, const StatementSpec &statement, TNewFm &dialog) const;
+    bool checkEntries(const RecordKind &k, const StatementSpec &statement, RecordDialog &dialog) const;
     // Sets the statement's parameters from the dialog or the copied row; returns
     // the value bound to relocateParam (when given).
-    QVariant bind(const RecordKind &k, const StatementSpec &statement, const TNewFm *dialog, int row,
+    QVariant bind(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog, int row,
                   const char *relocateParam = nullptr);
-    QVariant writeNew(const RecordKind &k, TNewFm &dialog);
-    QVariant writeEdit(const RecordKind &k, TNewFm &dialog);
+    QVariant writeNew(const RecordKind &k, RecordDialog &dialog);
+    QVariant writeEdit(const RecordKind &k, RecordDialog &dialog);
     void reloadToLastRow(Kind kind);
-    void reloadAfterEdit(const RecordKind &k, TNewFm &dialog, const QVariant &relocateValue);
+    void reloadAfterEdit(const RecordKind &k, RecordDialog &dialog, const QVariant &relocateValue);
     // Shows the dialog until it is cancelled or its statement is written.
-    bool runDialog(TNewFm &dialog, const std::function<QVariant()> &write, QVariant &written);
+    bool runDialog(RecordDialog &dialog, const std::function<QVariant()> &write, QVariant &written);
     bool duplicateRow(const RecordKind &k, int row);
     // Runs a command: errors end it and are shown.
     void command(const std::function<void()> &body);
 
-    TDMod &m_dmod;
+    DataModule &m_dmod;
     RecordContext &m_context;
 };
 

@@ -1,8 +1,8 @@
 #include "users/loginform.h"
 
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "app/settingsfile.h"
+#include "core/errors.h"
+#include "core/prompter.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "users/session.h"
@@ -23,7 +23,7 @@
 namespace brevanta
 {
 
-void PopulateUserCB(QComboBox *cb, const TDMod &dmod)
+void PopulateUserCB(QComboBox *cb, const DataModule &dmod)
 {
     cb->clear();
     QStringList names;
@@ -36,7 +36,7 @@ void PopulateUserCB(QComboBox *cb, const TDMod &dmod)
     cb->setCurrentIndex(0);
 }
 
-TLoginForm::TLoginForm(TDMod &dmod, QLabel *versionLabel, QWidget *mainWindow, QWidget *parent)
+TLoginForm::TLoginForm(DataModule &dmod, QLabel *versionLabel, QWidget *mainWindow, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_dmod(dmod), m_versionLabel(versionLabel), m_mainWindow(mainWindow)
 {

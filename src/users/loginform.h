@@ -11,12 +11,12 @@ class QPushButton;
 namespace brevanta
 {
 
-class TDMod;
+class DataModule;
 
 // Fills a combo box with every account name in the order of UserQuery (by
 // name), then selects the first entry. An empty table still gives one empty
 // entry, as the first row's name is always added. Throws DbError.
-void PopulateUserCB(QComboBox *cb, const TDMod &dmod);
+void PopulateUserCB(QComboBox *cb, const DataModule &dmod);
 
 // The log-in dialog, shown modally before the main window. It closes with
 // Accepted after a successful log-in and with Rejected by "Cancel" (the
@@ -27,7 +27,7 @@ class TLoginForm : public QDialog
     Q_OBJECT
 public:
     // versionLabel and mainWindow may be null (tests).
-    TLoginForm(TDMod &dmod, QLabel *versionLabel, QWidget *mainWindow = nullptr, QWidget *parent = nullptr);
+    TLoginForm(DataModule &dmod, QLabel *versionLabel, QWidget *mainWindow = nullptr, QWidget *parent = nullptr);
 
     // The text the main window's version label gets at log-in.
     static QString versionText(const QString &userName);
@@ -49,7 +49,7 @@ protected:
 private:
     void build();
 
-    TDMod &m_dmod;
+    DataModule &m_dmod;
     QLabel *m_versionLabel;
     QWidget *m_mainWindow;
     QComboBox *m_usernameCB = nullptr;

@@ -1,6 +1,6 @@
 #include "users/session.h"
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
 
@@ -12,7 +12,7 @@ QString insufficientRightsText()
     return QStringLiteral("This account has insufficient rights to perform this action.");
 }
 
-bool UserSession::IsAdmin(const TDMod &dmod) const
+bool UserSession::IsAdmin(const DataModule &dmod) const
 {
     // A lookup, not a locate: the account grid's current row must not move.
     const ClientDataset *users = dmod.dataset(Kind::User);
@@ -35,7 +35,7 @@ UserSession &session()
     return s;
 }
 
-int GetAdminAccounts(TDMod &dmod)
+int GetAdminAccounts(DataModule &dmod)
 {
     StatementQuery &util = *dmod.UtilQuery();
     util.setSql(QStringLiteral("SELECT * FROM USERACCOUNT WHERE RIGHTS = 0"));
@@ -70,7 +70,7 @@ Gate importGate(Kind kind)
     return kind == Kind::Strain ? Gate::Write : Gate::None;
 }
 
-bool passes(Gate gate, const TDMod &dmod)
+bool passes(Gate gate, const DataModule &dmod)
 {
     switch (gate) {
     case Gate::None:
@@ -85,7 +85,7 @@ bool passes(Gate gate, const TDMod &dmod)
     return false;
 }
 
-bool checkGate(Gate gate, const TDMod &dmod, Prompter &prompter)
+bool checkGate(Gate gate, const DataModule &dmod, Prompter &prompter)
 {
     if (passes(gate, dmod))
         return true;

@@ -37,7 +37,7 @@ public:
     bool CanDelete() const { return rightsDefined() && m_rights <= 1; }
     // Reads the current account list, not the level of the log-in: true when
     // the first account named like the logged-in user has RIGHTS 0.
-    bool IsAdmin(const TDMod &dmod) const;
+    bool IsAdmin(const DataModule &dmod) const;
 
     // Back to the state before any log-in.
     void reset();
@@ -51,7 +51,7 @@ private:
 UserSession &session();
 
 // The number of administrator accounts in the database (UtilQuery). Throws DbError.
-int GetAdminAccounts(TDMod &dmod);
+int GetAdminAccounts(DataModule &dmod);
 
 // The gates, and which command checks which.
 enum class Gate { None, Write, Delete, Admin };
@@ -66,9 +66,9 @@ Gate gateFor(RecordCommand command, Kind kind);
 Gate importGate(Kind kind);
 
 // Whether the session passes the gate (no message).
-bool passes(Gate gate, const TDMod &dmod);
+bool passes(Gate gate, const DataModule &dmod);
 // The gate with its refusal: shows insufficientRightsText() and returns false
 // when the session does not pass.
-bool checkGate(Gate gate, const TDMod &dmod, Prompter &prompter);
+bool checkGate(Gate gate, const DataModule &dmod, Prompter &prompter);
 
 } // namespace brevanta

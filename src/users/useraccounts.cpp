@@ -1,7 +1,7 @@
 #include "users/useraccounts.h"
 
-#include "app/errors.h"
-#include "app/prompter.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
@@ -17,22 +17,22 @@ namespace brevanta
 namespace
 {
 // The current account row, or -1.
-int currentAccount(const TDMod &dmod)
+int currentAccount(const DataModule &dmod)
 {
     return dmod.dataset(Kind::User)->currentRow();
 }
-QString accountText(const TDMod &dmod, int row, const char *field)
+QString accountText(const DataModule &dmod, int row, const char *field)
 {
     const ClientDataset *users = dmod.dataset(Kind::User);
     return users->text(row, users->fieldIndex(QLatin1String(field)));
 }
-int accountInt(const TDMod &dmod, int row, const char *field)
+int accountInt(const DataModule &dmod, int row, const char *field)
 {
     const ClientDataset *users = dmod.dataset(Kind::User);
     return users->intValue(row, users->fieldIndex(QLatin1String(field)));
 }
 // RIGHTS of an account row; -1 (no entry) when it is empty.
-int accountRights(const TDMod &dmod, int row)
+int accountRights(const DataModule &dmod, int row)
 {
     const ClientDataset *users = dmod.dataset(Kind::User);
     const int field = users->fieldIndex(QStringLiteral("RIGHTS"));
@@ -40,7 +40,7 @@ int accountRights(const TDMod &dmod, int row)
 }
 } // namespace
 
-UserAccounts::UserAccounts(TDMod &dmod, QWidget *dialogParent) : m_dmod(dmod), m_parent(dialogParent) {}
+UserAccounts::UserAccounts(DataModule &dmod, QWidget *dialogParent) : m_dmod(dmod), m_parent(dialogParent) {}
 
 bool UserAccounts::passwordPrompt(const QString &title)
 {

@@ -7,7 +7,7 @@ class QWidget;
 namespace brevanta
 {
 
-class TDMod;
+class DataModule;
 class TNewUserForm;
 class TEditUserForm;
 
@@ -18,7 +18,7 @@ class UserAccounts
 {
 public:
     // dialogParent owns the account dialogs while they are shown.
-    UserAccounts(TDMod &dmod, QWidget *dialogParent);
+    UserAccounts(DataModule &dmod, QWidget *dialogParent);
 
     // "Add new..": administrators only.
     void CreateNewUser();
@@ -34,7 +34,7 @@ private:
     // False (after "Invalid password.") when the answer differs.
     bool passwordPrompt(const QString &title);
 
-    TDMod &m_dmod;
+    DataModule &m_dmod;
     QWidget *m_parent;
 };
 

@@ -1,7 +1,7 @@
 #include "users/userforms.h"
 
-#include "app/errors.h"
-#include "app/prompter.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "users/session.h"
@@ -28,7 +28,7 @@ QString adminRequiredLine()
 }
 
 // RIGHTS of the account selected in the account grid (-1 when none or empty).
-int selectedAccountRights(const TDMod &dmod)
+int selectedAccountRights(const DataModule &dmod)
 {
     const ClientDataset *users = dmod.dataset(Kind::User);
     const int row = users->currentRow();
@@ -45,7 +45,7 @@ QStringList rightsEntries()
             QStringLiteral("Read/Write"), QStringLiteral("Read")};
 }
 
-TNewUserForm::TNewUserForm(TDMod &dmod, QWidget *parent) : QDialog(parent), m_dmod(dmod)
+TNewUserForm::TNewUserForm(DataModule &dmod, QWidget *parent) : QDialog(parent), m_dmod(dmod)
 {
     setObjectName(QStringLiteral("NewUserForm"));
     setWindowTitle(QStringLiteral("New user account"));
@@ -165,7 +165,7 @@ void TNewUserForm::SaveButtonClick()
     accept();
 }
 
-TEditUserForm::TEditUserForm(TDMod &dmod, QWidget *parent) : TNewUserForm(dmod, parent)
+TEditUserForm::TEditUserForm(DataModule &dmod, QWidget *parent) : TNewUserForm(dmod, parent)
 {
     setObjectName(QStringLiteral("EditUserForm"));
     setWindowTitle(QStringLiteral("Edit user account"));

@@ -10,7 +10,7 @@ class QPushButton;
 namespace brevanta
 {
 
-class TDMod;
+class DataModule;
 
 // The wording of the rights levels in the account dialogs, in level order.
 QStringList rightsEntries();
@@ -22,7 +22,7 @@ class TNewUserForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TNewUserForm(TDMod &dmod, QWidget *parent = nullptr);
+    explicit TNewUserForm(DataModule &dmod, QWidget *parent = nullptr);
 
     // The position of the rights entry the combo box shows (exact text of an
     // entry), -1 when its text matches none.
@@ -45,7 +45,7 @@ protected:
     virtual void afterRightsChange() {}
     void showEvent(QShowEvent *event) override;
 
-    TDMod &m_dmod;
+    DataModule &m_dmod;
     bool m_updating = false;
 
 private:
@@ -63,7 +63,7 @@ class TEditUserForm : public TNewUserForm
 {
     Q_OBJECT
 public:
-    explicit TEditUserForm(TDMod &dmod, QWidget *parent = nullptr);
+    explicit TEditUserForm(DataModule &dmod, QWidget *parent = nullptr);
 
     // Fills the dialog from an account row.
     void fill(const QString &name, const QString &password, int rights);

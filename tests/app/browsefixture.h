@@ -51,8 +51,8 @@ inline void seedLab(TestWorld &w)
 // A world with the laboratory and the main window of an account after its start-up.
 struct Lab {
     TestWorld world;
-    TDMod *dmod = nullptr;
-    std::unique_ptr<TFm> fm;
+    DataModule *dmod = nullptr;
+    std::unique_ptr<MainWindow> fm;
 
     explicit Lab(bool start = true, const QString &user = QStringLiteral("admin"), const QString &password = {})
     {

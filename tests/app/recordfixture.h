@@ -9,7 +9,7 @@
 
 #include "browse/recordgrid.h"
 #include "data/clientdataset.h"
-#include "records/newfm.h"
+#include "records/recorddialog.h"
 #include "testworld.h"
 
 #include <QContextMenuEvent>
@@ -299,8 +299,8 @@ inline QString s(const char *text)
 // The office and the main window of an account after its start-up.
 struct Office {
     TestWorld world;
-    TDMod *dmod = nullptr;
-    std::unique_ptr<TFm> fm;
+    DataModule *dmod = nullptr;
+    std::unique_ptr<MainWindow> fm;
 
     // more: statements run after the seed, before the start-up.
     explicit Office(const QString &user = QStringLiteral("admin"), const QString &password = {},
@@ -380,7 +380,7 @@ inline QAction *menuAction(QMenu *menu, const QString &name)
 // (save true) or "Cancel".
 inline std::shared_ptr<bool> onRecordDialog(QStringList *shown, bool save)
 {
-    return shelltest::onModal<TNewFm>([shown, save](TNewFm *d) {
+    return shelltest::onModal<RecordDialog>([shown, save](RecordDialog *d) {
         *shown << QString::fromLatin1(d->metaObject()->className()).remove(QStringLiteral("brevanta::"));
         QTest::mouseClick(save ? d->saveButton() : d->cancelButton(), Qt::LeftButton);
     });

@@ -4,7 +4,7 @@
 // real dialog, start the main window, answer modal dialogs, press controls.
 
 #include "app/clicklabel.h"
-#include "app/tfm.h"
+#include "app/mainwindow.h"
 #include "data/datamodule.h"
 #include "users/loginform.h"
 #include "users/session.h"
@@ -68,7 +68,7 @@ inline void stopDrivers()
 }
 
 // Fills and submits the real log-in dialog, shown non-modally.
-inline bool logIn(TDMod &dmod, QLabel *versionLabel, const QString &name, const QString &password)
+inline bool logIn(DataModule &dmod, QLabel *versionLabel, const QString &name, const QString &password)
 {
     TLoginForm login(dmod, versionLabel);
     login.show();
@@ -80,10 +80,10 @@ inline bool logIn(TDMod &dmod, QLabel *versionLabel, const QString &name, const 
 }
 
 // A main window after a real log-in and its start-up sequence.
-inline std::unique_ptr<TFm> startShell(TDMod &dmod, const QString &name, const QString &password)
+inline std::unique_ptr<MainWindow> startShell(DataModule &dmod, const QString &name, const QString &password)
 {
     session().reset();
-    auto fm = std::make_unique<TFm>(dmod);
+    auto fm = std::make_unique<MainWindow>(dmod);
     if (!logIn(dmod, fm->versionLabel(), name, password))
         return nullptr;
     fm->Start();

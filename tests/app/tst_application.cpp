@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
 #include "app/application.h"
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 #include "testworld.h"
 
 #include <QPushButton>
@@ -18,7 +18,7 @@ void exitWhenStarted()
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *fm = qobject_cast<TFm *>(w);
+            auto *fm = qobject_cast<MainWindow *>(w);
             if (fm && fm->isVisible() && fm->windowTitle() == QLatin1String("Brevanta Manager")) {
                 timer->stop();
                 timer->deleteLater();
@@ -45,7 +45,7 @@ private slots:
         bool mainShown = false;
         auto ran = onModal<TLoginForm>([&mainShown](TLoginForm *d) {
             for (QWidget *top : QApplication::topLevelWidgets())
-                if (qobject_cast<TFm *>(top) && top->isVisible())
+                if (qobject_cast<MainWindow *>(top) && top->isVisible())
                     mainShown = true;
             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Button22")), Qt::LeftButton);
         });

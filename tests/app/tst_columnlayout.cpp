@@ -3,8 +3,8 @@
 
 #include "browsefixture.h"
 
-#include "app/settingsfile.h"
 #include "browse/gridcolumns.h"
+#include "core/settingsfile.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -15,7 +15,7 @@ using namespace brevanta::browsetest;
 namespace
 {
 
-QListWidget *checkList(TFm *fm, const char *name)
+QListWidget *checkList(MainWindow *fm, const char *name)
 {
     return fm->findChild<QListWidget *>(QLatin1String(name));
 }
@@ -47,7 +47,7 @@ QStringList listItems(QListWidget *list, bool tickedOnly = false)
 }
 
 // Toggles the tick of an item as the user does: current item, then Space.
-void toggle(TFm *fm, QListWidget *list, const QString &text)
+void toggle(MainWindow *fm, QListWidget *list, const QString &text)
 {
     QVERIFY(shelltest::activate(fm, QStringLiteral("Showhidecolumns1")));
     const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
@@ -121,7 +121,7 @@ private slots:
     {
         Lab lab;
         QVERIFY(lab.fm);
-        TFm *fm = lab.fm.get();
+        MainWindow *fm = lab.fm.get();
         QListWidget *list = checkList(fm, "OligosChecklistbox");
         toggle(fm, list, QStringLiteral("Sequence"));
         toggle(fm, list, QStringLiteral("Keyword"));

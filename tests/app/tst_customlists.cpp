@@ -73,7 +73,7 @@ class TestCustomLists : public QObject
     std::unique_ptr<Office> m_office;
 
     Office &office() { return *m_office; }
-    TFm *fm() { return m_office->fm.get(); }
+    MainWindow *fm() { return m_office->fm.get(); }
     QMenu *customPopup() { return fm()->findChild<QMenu *>(QStringLiteral("CustomPopup")); }
     QAction *menuItem(const KindCase &k) { return customPopup()->findChild<QAction *>(s(k.customMenuItem)); }
     QStringList visibleItems()

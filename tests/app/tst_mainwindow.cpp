@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
-#include "app/settingsfile.h"
 #include "app/splashform.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datasetmodel.h"
 #include "testworld.h"
@@ -20,7 +20,7 @@ using namespace brevanta::shelltest;
 namespace
 {
 // A few rows of every table, so each grid has something to show.
-void seed(TestWorld &w, TDMod &dmod)
+void seed(TestWorld &w, DataModule &dmod)
 {
     const char *statements[] = {
         "INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')",
@@ -71,7 +71,7 @@ private slots:
     {
         TestWorld w;
         QFile::remove(w.iniPath()); // the default database beside the program is found
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
         QCOMPARE(fm->size(), QSize(1200, 700));
@@ -101,7 +101,7 @@ private slots:
     void storedSettingsAreUsedAndWrittenBack()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         seed(w, dmod);
         WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1000);
         WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), 620);
@@ -138,9 +138,9 @@ private slots:
     void versionLabelAfterLogIn()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         seed(w, dmod);
-        TFm fm(dmod);
+        MainWindow fm(dmod);
         QCOMPARE(fm.versionLabel()->text(), QStringLiteral("version 5"));
         QCOMPARE(fm.versionLabel()->objectName(), QStringLiteral("VersionLabel"));
         QVERIFY(logIn(dmod, fm.versionLabel(), QStringLiteral("bob"), QStringLiteral("secret")));
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(QString, rights);
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         w.exec(QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (5, 'x', ") + rights +
                QStringLiteral(", '')"));
         dmod.reload(Kind::User);
@@ -178,7 +178,7 @@ private slots:
     void databaseErrorDuringStartUp()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), 900);
         dmod.query(Kind::Oligo)->setSql({QStringLiteral("select * from nosuchtable")});
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
@@ -199,9 +199,9 @@ private slots:
     void cancelledLogInWritesNoWindowSettings()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         {
-            TFm fm(dmod);
+            MainWindow fm(dmod);
         }
         QVERIFY(!settings().contains(QStringLiteral("App_size"), QStringLiteral("Width")));
         QVERIFY(!settings().contains(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
@@ -237,7 +237,7 @@ private slots:
             {"MainInvPage", "QTabWidget"},
             {"MainMenu", "QMenuBar"},
             {"CustomPopup", "QMenu"},
-            {"SpeciesCB", "brevanta::TCodedComboBox"},
+            {"SpeciesCB", "brevanta::KeyedComboBox"},
             {"UserGrid", "brevanta::RecordGrid"},
             {"Button55", "QPushButton"},
             {"Button56", "QPushButton"},
@@ -256,7 +256,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, className);
         TestWorld w;
-        TFm fm(w.openData());
+        MainWindow fm(w.openData());
         QList<QObject *> found = fm.findChildren<QObject *>(name);
         QCOMPARE(found.size(), 1);
         QVERIFY2(found.first()->inherits(className.toLatin1().constData()), found.first()->metaObject()->className());
@@ -265,7 +265,7 @@ private slots:
     void searchBar()
     {
         TestWorld w;
-        TFm fm(w.openData());
+        MainWindow fm(w.openData());
         auto *kinds = fm.findChild<QComboBox *>(QStringLiteral("SearchCombobox"));
         QStringList items;
         for (int i = 0; i < kinds->count(); ++i)
@@ -288,7 +288,7 @@ private slots:
     void pagesInOrderWithHiddenTabs()
     {
         TestWorld w;
-        TFm fm(w.openData());
+        MainWindow fm(w.openData());
         auto *pages = fm.findChild<QTabWidget *>(QStringLiteral("PageControl"));
         QCOMPARE(pageNames(pages),
                  (QStringList{QStringLiteral("Strainpage"), QStringLiteral("Oligopage"), QStringLiteral("Antibodypage"),
@@ -319,7 +319,7 @@ private slots:
     void startPageLinks()
     {
         TestWorld w;
-        TFm fm(w.openData());
+        MainWindow fm(w.openData());
         const char *links[][3] = {
             {"StorageLinkLabel", "Storage list", "Manage where strains, oligos and plasmids are stored."},
             {"AntibioticLinkLabel", "Antibiotic list", "Manage antibiotics and abbreviation."},
@@ -381,7 +381,7 @@ private slots:
         QFETCH(bool, multi);
         QFETCH(int, rows);
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         seed(w, dmod);
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
@@ -403,7 +403,7 @@ private slots:
     void gridAndDatasetCursorMoveTogether()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         seed(w, dmod);
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
@@ -421,7 +421,7 @@ private slots:
     void userGridColumns()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         seed(w, dmod);
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
@@ -458,7 +458,7 @@ private slots:
     void screenshot()
     {
         TestWorld w(true, true);
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
         QVERIFY(dmod.dataset(Kind::Strain)->recordCount() > 0);

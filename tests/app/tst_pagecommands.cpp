@@ -1,6 +1,6 @@
 #include "shellfixture.h"
 
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
 
@@ -29,8 +29,8 @@ QString notAvailable(const QString &command)
 // A main window after the log-in of the administrator.
 struct Started {
     TestWorld world;
-    TDMod *dmod;
-    std::unique_ptr<TFm> fm;
+    DataModule *dmod;
+    std::unique_ptr<MainWindow> fm;
     Started()
     {
         dmod = &world.openData();
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, settingsPage);
         QFETCH(int, searchItem);
-        TFm *fm = m_shell->fm.get();
+        MainWindow *fm = m_shell->fm.get();
         for (const QString &control : controls)
             QVERIFY2(activate(fm, control, true), qPrintable(control));
         QCOMPARE(fm->currentPageName(), page);
@@ -122,7 +122,7 @@ private slots:
 
     void settingsButtonPutsTheStrainWizardOnItsIntroduction()
     {
-        TFm *fm = m_shell->fm.get();
+        MainWindow *fm = m_shell->fm.get();
         QVERIFY(activate(fm, QStringLiteral("SettingsMenuButton"), true));
         QCOMPARE(fm->findChild<QTabWidget *>(QStringLiteral("PageControlStrainImport"))->currentWidget()->objectName(),
                  QStringLiteral("ImportPageIntro"));
@@ -171,7 +171,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, shortcut);
         QFETCH(QString, menu);
-        TFm *fm = m_shell->fm.get();
+        MainWindow *fm = m_shell->fm.get();
         auto *action = fm->findChild<QAction *>(item);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
@@ -183,7 +183,7 @@ private slots:
 
     void menuStructure()
     {
-        TFm *fm = m_shell->fm.get();
+        MainWindow *fm = m_shell->fm.get();
         auto *bar = fm->findChild<QMenuBar *>(QStringLiteral("MainMenu"));
         QStringList top;
         for (QAction *a : bar->actions())
@@ -331,7 +331,7 @@ private slots:
 
     void searchKindCustomListGoesToTheCustomButton()
     {
-        TFm *fm = m_shell->fm.get();
+        MainWindow *fm = m_shell->fm.get();
         auto *kinds = fm->findChild<QComboBox *>(QStringLiteral("SearchCombobox"));
         QVERIFY(activate(fm, QStringLiteral("InventoryMenuButton"), true));
         QTest::keyClick(kinds, Qt::Key_Down); // "custom list"

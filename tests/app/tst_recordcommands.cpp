@@ -43,7 +43,7 @@ class TestRecordCommands : public QObject
     // double-click on the first row opens.
     void press(const KindCase &k, const QString &control)
     {
-        TFm *fm = office().fm.get();
+        MainWindow *fm = office().fm.get();
         if (QAction *item = menuAction(fm->findChild<QMenu *>(s(k.popup)), control)) {
             RecordGrid *grid = office().grid(k.grid);
             shelltest::reveal(grid);
@@ -280,7 +280,7 @@ private slots:
         clickRow(grid, 0);
         const int id = office().idAt(grid, 0);
         office().world.prompter.clear();
-        auto ran = shelltest::onModal<TNewFm>([](TNewFm *d) {
+        auto ran = shelltest::onModal<RecordDialog>([](RecordDialog *d) {
             d->setText(QStringLiteral("STRAINNO"), QStringLiteral("12a"));
             QTest::mouseClick(d->saveButton(), Qt::LeftButton);
             QVERIFY(d->isVisible()); // kept open with the entries

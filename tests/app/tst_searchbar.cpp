@@ -4,8 +4,8 @@
 
 #include "browsefixture.h"
 
-#include "app/settingsfile.h"
-#include "browse/sqlunit.h"
+#include "browse/searchstatements.h"
+#include "core/settingsfile.h"
 #include "users/session.h"
 
 #include <QListWidget>
@@ -28,15 +28,15 @@ QStringList L(std::initializer_list<const char *> items)
 
 const QStringList kAllStrains = L({"SELECT * FROM STRAINS", "ORDER BY STRAINNO"});
 
-QLineEdit *searchEdit(TFm *fm)
+QLineEdit *searchEdit(MainWindow *fm)
 {
     return fm->findChild<QLineEdit *>(QStringLiteral("SearchEdit"));
 }
-QComboBox *columnChoice(TFm *fm)
+QComboBox *columnChoice(MainWindow *fm)
 {
     return fm->findChild<QComboBox *>(QStringLiteral("SearchColumnCB"));
 }
-QComboBox *speciesCB(TFm *fm)
+QComboBox *speciesCB(MainWindow *fm)
 {
     return fm->findChild<QComboBox *>(QStringLiteral("SpeciesCB"));
 }
@@ -47,14 +47,14 @@ QStringList items(QComboBox *cb)
         texts << cb->itemText(i);
     return texts;
 }
-void chooseColumn(TFm *fm, const QString &title)
+void chooseColumn(MainWindow *fm, const QString &title)
 {
     QComboBox *cb = columnChoice(fm);
     const int i = cb->findText(title);
     QVERIFY2(i > 0, qPrintable(title));
     cb->setCurrentIndex(i);
 }
-void typeAndEnter(TFm *fm, const QString &text)
+void typeAndEnter(MainWindow *fm, const QString &text)
 {
     QLineEdit *edit = searchEdit(fm);
     edit->setFocus();
@@ -62,7 +62,7 @@ void typeAndEnter(TFm *fm, const QString &text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 // Picks an item of the species filter with the keyboard, as a user would.
-void pickSpecies(TFm *fm, int index)
+void pickSpecies(MainWindow *fm, int index)
 {
     QComboBox *cb = speciesCB(fm);
     cb->setFocus();
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(lab.strains()->recordCount(), 4);
 
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(lab.strainSql(), SqlUnit::SearchAllColumns(0, 0, QStringLiteral("ura")));
+        QCOMPARE(lab.strainSql(), SearchStatements::SearchAllColumns(0, 0, QStringLiteral("ura")));
         QCOMPARE(lab.strainSql().first(), QStringLiteral("SELECT * FROM STRAINS"));
         QCOMPARE(lab.strainSql().at(1), QStringLiteral("WHERE (UPPER(NAME) LIKE '%URA%'"));
         QCOMPARE(lab.strainSql().last(), QStringLiteral("ORDER BY STRAINNO"));
@@ -131,7 +131,7 @@ private slots:
         QTest::newRow("quote searched literally")
             << "StrainMenuButton"
             << ""
-            << "O'Brien" << int(Kind::Strain) << SqlUnit::SearchAllColumns(0, 0, QStringLiteral("O'Brien"))
+            << "O'Brien" << int(Kind::Strain) << SearchStatements::SearchAllColumns(0, 0, QStringLiteral("O'Brien"))
             << L({"BL21"});
         QTest::newRow("strain location name") << "StrainMenuButton"
                                               << "Location"
@@ -201,7 +201,7 @@ private slots:
     {
         Lab lab;
         QVERIFY(lab.fm);
-        TFm *fm = lab.fm.get();
+        MainWindow *fm = lab.fm.get();
         auto *kinds = fm->findChild<QComboBox *>(QStringLiteral("SearchCombobox"));
         // "custom list" while a main page shows (the custom-list menu dismissed): Enter does nothing.
         kinds->setCurrentIndex(5);
@@ -215,7 +215,8 @@ private slots:
         // On the custom oligo page the keyword is not searched.
         fm->showPage(QStringLiteral("CustomOligoPage"));
         QTest::keyClick(searchEdit(fm), Qt::Key_Return);
-        QCOMPARE(lab.dmod->customQuery(Kind::Oligo)->sql(), SqlUnit::SearchCustomAllColumns(6, QStringLiteral("rare")));
+        QCOMPARE(lab.dmod->customQuery(Kind::Oligo)->sql(),
+                 SearchStatements::SearchCustomAllColumns(6, QStringLiteral("rare")));
         QCOMPARE(lab.dmod->customDataset(Kind::Oligo)->recordCount(), 0);
         searchEdit(fm)->clear(); // emptied: the whole custom list again
         QCOMPARE(lab.dmod->customQuery(Kind::Oligo)->sql(),
@@ -228,7 +229,7 @@ private slots:
     {
         Lab lab;
         QVERIFY(lab.fm);
-        TFm *fm = lab.fm.get();
+        MainWindow *fm = lab.fm.get();
         QCOMPARE(items(speciesCB(fm)), L({"All species", "Yeast", "E. coli"}));
         QTest::keyClicks(searchEdit(fm), QStringLiteral("wt")); // not looked at by the filter
         pickSpecies(fm, 2);
@@ -260,7 +261,7 @@ private slots:
         Lab lab(false);
         WriteIntToIni(QStringLiteral("Species"), QStringLiteral("id"), 7);
         QVERIFY(lab.restart());
-        TFm *fm = lab.fm.get();
+        MainWindow *fm = lab.fm.get();
         QCOMPARE(fm->speciesKey(), -1);
         QCOMPARE(speciesCB(fm)->currentIndex(), -1);
         QCOMPARE(lab.strainSql(), L({"SELECT * FROM STRAINS", "WHERE SPECIESID = '-1'"}));
@@ -287,7 +288,7 @@ private slots:
     {
         Lab lab;
         QVERIFY(lab.fm);
-        TFm *fm = lab.fm.get();
+        MainWindow *fm = lab.fm.get();
         QStringList strainTitles;
         RecordGrid *grid = lab.grid("StrainGrid");
         for (int p = 0; p < grid->gridColumnCount(); ++p)

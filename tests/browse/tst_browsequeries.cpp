@@ -1,12 +1,12 @@
 // The built statements run against a real database with the demo data: every
 // offered search column and every sortable column gives valid SQL, and the
 // searches find exactly the rows they should.
-#include "app/errors.h"
 #include "browse/browsekinds.h"
 #include "browse/customliststatements.h"
 #include "browse/markstatements.h"
+#include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
-#include "browse/sqlunit.h"
+#include "core/errors.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
 
@@ -177,7 +177,7 @@ private slots:
         const Kind k = static_cast<Kind>(kind);
         const BrowseKind &b = browseKind(k);
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const Snapshot all(*d.dataset(k));
         const Snapshot custom(*d.customDataset(k));
         QVERIFY(all.rows.size() > 0);
@@ -185,8 +185,8 @@ private slots:
         for (const GridColumn &c : gridColumns(k)) {
             const QString title = u(c.title);
             for (const QString &text : {u("a"), u("1"), u("µ"), QString()}) {
-                RUNS(SqlUnit::SearchOneColumn(d, 0, b.searchKind, title, text));
-                RUNS(SqlUnit::SearchCustomOneColumn(d, b.customPage, title, text));
+                RUNS(SearchStatements::SearchOneColumn(d, 0, b.searchKind, title, text));
+                RUNS(SearchStatements::SearchCustomOneColumn(d, b.customPage, title, text));
                 if (text.isEmpty()) {
                     QCOMPARE(d.dataset(k)->recordCount(), all.rows.size());
                     QCOMPARE(d.customDataset(k)->recordCount(), custom.rows.size());
@@ -210,19 +210,19 @@ private slots:
         QFETCH(int, kind);
         const Kind k = static_cast<Kind>(kind);
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const int total = d.dataset(k)->recordCount();
         for (const GridColumn &c : gridColumns(k)) {
             for (const SearchState &s :
                  {SearchState{QString(), 0, u("All columns"), 0}, SearchState{u("e"), 0, u("All columns"), 2},
                   SearchState{u("e"), 1, u(c.title), 1}}) {
-                RUNS(SqlUnit::TitleClickSort(d, k, u(c.field), s));
-                RUNS(SqlUnit::CustomTitleClickSort(d, k, u(c.field), s));
+                RUNS(SearchStatements::TitleClickSort(d, k, u(c.field), s));
+                RUNS(SearchStatements::CustomTitleClickSort(d, k, u(c.field), s));
                 QCOMPARE(d.dataset(k)->currentRow(), d.dataset(k)->recordCount() > 0 ? 0 : -1);
             }
         }
         // Sorting without a text shows every row again (strains: of all species).
-        RUNS(SqlUnit::TitleClickSort(d, k, u(gridColumns(k)[1].field), SearchState{}));
+        RUNS(SearchStatements::TitleClickSort(d, k, u(gridColumns(k)[1].field), SearchState{}));
         QCOMPARE(d.dataset(k)->recordCount(), total);
     }
 
@@ -247,17 +247,17 @@ private slots:
         const Kind k = static_cast<Kind>(kind);
         const BrowseKind &b = browseKind(k);
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const Snapshot all(*d.dataset(k));
         const int expected = all.count(allColumns(k), text);
         QVERIFY2(expected > 0, "the demo data hold the text");
-        RUNS(SqlUnit::SearchAllColumns(d, 0, b.searchKind, text));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, b.searchKind, text));
         QCOMPARE(d.dataset(k)->recordCount(), expected);
         // A reload after a change runs the search again.
         d.reload(k);
         QCOMPARE(d.dataset(k)->recordCount(), expected);
         // Emptying the box shows every row.
-        RUNS(SqlUnit::SearchAllColumns(d, 0, b.searchKind, QString()));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, b.searchKind, QString()));
         QCOMPARE(d.dataset(k)->recordCount(), all.rows.size());
     }
 
@@ -265,21 +265,21 @@ private slots:
     void textCannotChangeTheStatement()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const int strains = w.scalar(u("SELECT COUNT(*) FROM STRAINS")).toInt();
         for (const QString &text : {u("x' OR '1'='1"), u("')) OR ((1=1"), u("'; DELETE FROM STRAINS; --")}) {
-            RUNS(SqlUnit::SearchAllColumns(d, 0, 0, text));
+            RUNS(SearchStatements::SearchAllColumns(d, 0, 0, text));
             QCOMPARE(d.dataset(Kind::Strain)->recordCount(), 0);
-            RUNS(SqlUnit::SearchOneColumn(d, 0, 0, u("Name"), text));
+            RUNS(SearchStatements::SearchOneColumn(d, 0, 0, u("Name"), text));
             QCOMPARE(d.dataset(Kind::Strain)->recordCount(), 0);
         }
         QCOMPARE(w.scalar(u("SELECT COUNT(*) FROM STRAINS")).toInt(), strains);
         // A lone quote finds the names with a quote in them.
-        RUNS(SqlUnit::SearchAllColumns(d, 0, 0, QString()));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, QString()));
         const Snapshot everyStrain(*d.dataset(Kind::Strain));
         const int quoted = everyStrain.count(allColumns(Kind::Strain), u("'"));
         QVERIFY(quoted > 0);
-        RUNS(SqlUnit::SearchAllColumns(d, 0, 0, u("'")));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, u("'")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), quoted);
     }
 
@@ -288,11 +288,11 @@ private slots:
     void wildcards()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const int strains = d.dataset(Kind::Strain)->recordCount();
-        RUNS(SqlUnit::SearchAllColumns(d, 0, 0, u("%")));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, u("%")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), strains);
-        RUNS(SqlUnit::SearchOneColumn(d, 0, 4, u("Unit cost"), u("_,")));
+        RUNS(SearchStatements::SearchOneColumn(d, 0, 4, u("Unit cost"), u("_,")));
         QCOMPARE(d.dataset(Kind::Inventory)->recordCount(), w.scalar(u("SELECT COUNT(*) FROM INVENTORY")).toInt());
     }
 
@@ -300,16 +300,16 @@ private slots:
     void lookupNames()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const Snapshot strains(*d.dataset(Kind::Strain));
         const int coli = strains.count({u("speciesname")}, u("coli"));
         QVERIFY(coli > 0);
-        RUNS(SqlUnit::SearchOneColumn(d, 0, 0, u("Species"), u("COLI")));
+        RUNS(SearchStatements::SearchOneColumn(d, 0, 0, u("Species"), u("COLI")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), coli);
 
         const int minus80 = strains.count({u("locationname")}, u("-80 °c"));
         QVERIFY(minus80 > 0);
-        RUNS(SqlUnit::SearchOneColumn(d, 0, 0, u("Location"), u("-80 °c")));
+        RUNS(SearchStatements::SearchOneColumn(d, 0, 0, u("Location"), u("-80 °c")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), minus80);
         // Ordered by the location key.
         const ClientDataset &ds = *d.dataset(Kind::Strain);
@@ -319,13 +319,13 @@ private slots:
         // With the species filter on a species the location search stays within it.
         const int speciesId = w.scalar(u("SELECT MIN(ID) FROM SPECIES")).toInt();
         const QString sid = QString::number(speciesId);
-        RUNS(SqlUnit::SearchOneColumn(d, speciesId, 0, u("Location"), u("-80 °c")));
+        RUNS(SearchStatements::SearchOneColumn(d, speciesId, 0, u("Location"), u("-80 °c")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(),
                  strains.count({u("locationname")}, u("-80 °c"),
                                [&](const QHash<QString, QString> &row) { return row.value(u("SPECIESID")) == sid; }));
 
         const Snapshot antibodies(*d.dataset(Kind::Antibody));
-        RUNS(SqlUnit::SearchOneColumn(d, 0, 3, u("Location"), u("fridge")));
+        RUNS(SearchStatements::SearchOneColumn(d, 0, 3, u("Location"), u("fridge")));
         QCOMPARE(d.dataset(Kind::Antibody)->recordCount(), antibodies.count({u("locationname")}, u("fridge")));
     }
 
@@ -333,18 +333,18 @@ private slots:
     void speciesFilter()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const Snapshot strains(*d.dataset(Kind::Strain));
         const int speciesId = w.scalar(u("SELECT MAX(ID) FROM SPECIES")).toInt();
-        RUNS(SqlUnit::SearchAllColumns(d, speciesId, 0, QString()));
+        RUNS(SearchStatements::SearchAllColumns(d, speciesId, 0, QString()));
         const int expected = strains.count({u("SPECIESID")}, QString(), [&](const QHash<QString, QString> &row) {
             return row.value(u("SPECIESID")) == QString::number(speciesId);
         });
         QVERIFY(expected > 0);
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), expected);
-        RUNS(SqlUnit::SearchAllColumns(d, -1, 0, QString()));
+        RUNS(SearchStatements::SearchAllColumns(d, -1, 0, QString()));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), 0);
-        RUNS(SqlUnit::SearchAllColumns(d, 0, 0, QString()));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, QString()));
         const ClientDataset &ds = *d.dataset(Kind::Strain);
         QCOMPARE(ds.recordCount(), strains.rows.size());
         const int no = ds.fieldIndex(u("STRAINNO"));
@@ -356,13 +356,13 @@ private slots:
     void customOligoKeyword()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         QVERIFY(d.customDataset(Kind::Oligo)->recordCount() > 0);
-        RUNS(SqlUnit::SearchAllColumns(d, 0, 1, u("primer")));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, 1, u("primer")));
         QCOMPARE(d.dataset(Kind::Oligo)->recordCount(), w.scalar(u("SELECT COUNT(*) FROM OLIGO")).toInt());
-        RUNS(SqlUnit::SearchCustomAllColumns(d, 6, u("primer")));
+        RUNS(SearchStatements::SearchCustomAllColumns(d, 6, u("primer")));
         QCOMPARE(d.customDataset(Kind::Oligo)->recordCount(), 0);
-        RUNS(SqlUnit::SearchCustomAllColumns(d, 6, QString()));
+        RUNS(SearchStatements::SearchCustomAllColumns(d, 6, QString()));
         QCOMPARE(d.customDataset(Kind::Oligo)->recordCount(),
                  w.scalar(u("SELECT COUNT(*) FROM OLIGO WHERE CUSTOMOLIGO = 1")).toInt());
     }
@@ -372,31 +372,32 @@ private slots:
     void rejectedStatement()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
-        RUNS(SqlUnit::SearchOneColumn(d, 0, 1, u("Sequence"), u("gatc")));
+        DataModule &d = w.openData();
+        RUNS(SearchStatements::SearchOneColumn(d, 0, 1, u("Sequence"), u("gatc")));
         const QStringList good = d.query(Kind::Oligo)->sql();
         const int rows = d.dataset(Kind::Oligo)->recordCount();
-        QVERIFY_THROWS_EXCEPTION(DbError, SqlUnit::SearchOneColumn(d, 0, 1, u("Colour"), u("x")));
+        QVERIFY_THROWS_EXCEPTION(DbError, SearchStatements::SearchOneColumn(d, 0, 1, u("Colour"), u("x")));
         QCOMPARE(d.query(Kind::Oligo)->sql(), good);
         QCOMPARE(d.dataset(Kind::Oligo)->recordCount(), rows);
         RUNS(d.reload(Kind::Oligo));
         QCOMPARE(d.dataset(Kind::Oligo)->recordCount(), rows);
 
         const QStringList custom = d.customQuery(Kind::Strain)->sql();
-        QVERIFY_THROWS_EXCEPTION(DbError, SqlUnit::CustomTitleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 SearchStatements::CustomTitleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
         QCOMPARE(d.customQuery(Kind::Strain)->sql(), custom);
-        QVERIFY_THROWS_EXCEPTION(DbError, SqlUnit::TitleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
+        QVERIFY_THROWS_EXCEPTION(DbError, SearchStatements::TitleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
     }
 
     // Nothing runs for a search kind or page that names no list.
     void noTargetNoChange()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const QStringList before = d.query(Kind::Strain)->sql();
-        RUNS(SqlUnit::SearchAllColumns(d, 0, 5, u("abc")));
-        RUNS(SqlUnit::SearchOneColumn(d, 0, 5, u("Name"), u("abc")));
-        RUNS(SqlUnit::SearchCustomAllColumns(d, 4, u("abc")));
+        RUNS(SearchStatements::SearchAllColumns(d, 0, 5, u("abc")));
+        RUNS(SearchStatements::SearchOneColumn(d, 0, 5, u("Name"), u("abc")));
+        RUNS(SearchStatements::SearchCustomAllColumns(d, 4, u("abc")));
         QCOMPARE(d.query(Kind::Strain)->sql(), before);
     }
 
@@ -408,7 +409,7 @@ private slots:
         const Kind k = static_cast<Kind>(kind);
         const BrowseKind &b = browseKind(k);
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const QString table = QLatin1String(b.table);
         const QString flag = QLatin1String(b.flagColumn);
         auto onList = [&] {
@@ -467,11 +468,11 @@ private slots:
     void customCountFollowsSearch()
     {
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const ClientDataset &custom = *d.customDataset(Kind::Strain);
         QVERIFY(custom.recordCount() >= 2);
         const QString name = custom.text(0, custom.fieldIndex(u("NAME")));
-        RUNS(SqlUnit::SearchCustomOneColumn(d, 5, u("Name"), name));
+        RUNS(SearchStatements::SearchCustomOneColumn(d, 5, u("Name"), name));
         QCOMPARE(custom.recordCount(), 1);
         const ClientDataset &strains = *d.dataset(Kind::Strain);
         int other = -1;
@@ -499,7 +500,7 @@ private slots:
         QFETCH(QString, table);
         const Kind k = static_cast<Kind>(kind);
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const ClientDataset &ds = *d.dataset(k);
         const int idField = ds.fieldIndex(u("ID"));
         const QList<int> ids{ds.intValue(0, idField), ds.intValue(2, idField), ds.intValue(3, idField)};
@@ -508,7 +509,7 @@ private slots:
         };
         RUNS(MarkStatements::markRows(d, k, ids, 0));
         const int before = marked();
-        QSignalSpy species(&d, &TDMod::speciesRefreshed);
+        QSignalSpy species(&d, &DataModule::speciesRefreshed);
         RUNS(MarkStatements::markRows(d, k, ids, 1));
         QCOMPARE(marked(), before + 3);
         for (int id : ids) {

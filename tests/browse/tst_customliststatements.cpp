@@ -1,8 +1,8 @@
 // The statements that put records on a custom list, take them off and clear
 // the list; the custom-list menu texts; the colour-mark statements.
-#include "app/errors.h"
 #include "browse/customliststatements.h"
 #include "browse/markstatements.h"
+#include "core/errors.h"
 
 #include <QTest>
 

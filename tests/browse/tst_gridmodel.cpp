@@ -16,7 +16,7 @@ using namespace brevanta;
 
 namespace
 {
-DatasetModel *sourceOf(TDMod &d, const GridSpec &spec)
+DatasetModel *sourceOf(DataModule &d, const GridSpec &spec)
 {
     return spec.custom ? d.customSource(spec.kind) : d.source(spec.kind);
 }
@@ -27,7 +27,7 @@ class TestGridModel : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestWorld> m_world;
-    TDMod *m_dmod = nullptr;
+    DataModule *m_dmod = nullptr;
 
 private slots:
     void initTestCase()

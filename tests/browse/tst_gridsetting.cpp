@@ -1,10 +1,10 @@
 // The column layout of the grids on the demo database: check lists, shared
 // order and visibility of a kind's two grids, widths per grid, and their
 // round trip through the settings file across a restart.
-#include "app/settingsfile.h"
 #include "browse/gridcolumns.h"
 #include "browse/gridsetting.h"
 #include "browse/recordgrid.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
 
@@ -40,7 +40,7 @@ struct Window {
     GridSetting layout;
     QListWidget *lists[5] = {};
 
-    explicit Window(TDMod &dmod)
+    explicit Window(DataModule &dmod)
     {
         for (int i = 0; i < GridColumns::specCount(); ++i)
             layout.addGrid(new RecordGrid(dmod, GridColumns::specs()[i].objectName(), &host));
@@ -82,7 +82,7 @@ class TestGridSetting : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestWorld> m_world;
-    TDMod *m_dmod = nullptr;
+    DataModule *m_dmod = nullptr;
     std::unique_ptr<Window> m_window;
 
     Window &restart()

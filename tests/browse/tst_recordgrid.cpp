@@ -30,7 +30,7 @@ class TestRecordGrid : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestWorld> m_world;
-    TDMod *m_dmod = nullptr;
+    DataModule *m_dmod = nullptr;
 
     std::unique_ptr<RecordGrid> shown(const QString &name)
     {

@@ -1,6 +1,6 @@
 // The search statements, line by line, for every kind: all columns and one
 // column, with and without text, species key and custom-list flag.
-#include "browse/sqlunit.h"
+#include "browse/searchstatements.h"
 
 #include <QTest>
 
@@ -99,10 +99,10 @@ private slots:
             "or UPPER(STRAINPOSITION) LIKE '%ABC%')",
             "ORDER BY STRAINNO",
         });
-        QCOMPARE(SqlUnit::SearchAllColumns(0, 0, QStringLiteral("abc")), expected);
+        QCOMPARE(SearchStatements::SearchAllColumns(0, 0, QStringLiteral("abc")), expected);
         QStringList withSpecies = expected;
         withSpecies.insert(withSpecies.size() - 1, QStringLiteral("AND SPECIESID = '2'"));
-        QCOMPARE(SqlUnit::SearchAllColumns(2, 0, QStringLiteral("abc")), withSpecies);
+        QCOMPARE(SearchStatements::SearchAllColumns(2, 0, QStringLiteral("abc")), withSpecies);
     }
 
     void searchAllColumns_data()
@@ -151,7 +151,7 @@ private slots:
         QFETCH(int, searchKind);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SqlUnit::SearchAllColumns(speciesKey, searchKind, text), expected);
+        QCOMPARE(SearchStatements::SearchAllColumns(speciesKey, searchKind, text), expected);
     }
 
     void searchOneColumn_data()
@@ -227,7 +227,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SqlUnit::SearchOneColumn(speciesKey, searchKind, title, text), expected);
+        QCOMPARE(SearchStatements::SearchOneColumn(speciesKey, searchKind, title, text), expected);
     }
 
     // Every title a grid of the kind shows maps to a table column.
@@ -328,9 +328,10 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(QString, column);
-        QCOMPARE(SqlUnit::columnOfTitle(static_cast<Kind>(kind), title), column);
+        QCOMPARE(SearchStatements::columnOfTitle(static_cast<Kind>(kind), title), column);
         // Titles compare exactly, case and all.
-        QCOMPARE(SqlUnit::columnOfTitle(static_cast<Kind>(kind), title.toLower() + QLatin1Char(' ')), QString());
+        QCOMPARE(SearchStatements::columnOfTitle(static_cast<Kind>(kind), title.toLower() + QLatin1Char(' ')),
+                 QString());
     }
 
     void searchCustomAllColumns_data()
@@ -378,7 +379,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SqlUnit::SearchCustomAllColumns(page, text), expected);
+        QCOMPARE(SearchStatements::SearchCustomAllColumns(page, text), expected);
     }
 
     void searchCustomOneColumn_data()
@@ -430,7 +431,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SqlUnit::SearchCustomOneColumn(page, title, text), expected);
+        QCOMPARE(SearchStatements::SearchCustomOneColumn(page, title, text), expected);
     }
 
     void sortAllColumnsSearch_data()
@@ -465,7 +466,8 @@ private slots:
         QFETCH(int, searchKind);
         QFETCH(QString, order);
         QFETCH(QStringList, expected);
-        QCOMPARE(SqlUnit::SortAllColumnsSearch(speciesKey, searchKind, QStringLiteral("abc"), order), expected);
+        QCOMPARE(SearchStatements::SortAllColumnsSearch(speciesKey, searchKind, QStringLiteral("abc"), order),
+                 expected);
     }
 
     void sortCustomAllColumnsSearch_data()
@@ -499,7 +501,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, order);
         QFETCH(QStringList, expected);
-        QCOMPARE(SqlUnit::SortCustomAllColumnsSearch(page, QStringLiteral("abc"), order), expected);
+        QCOMPARE(SearchStatements::SortCustomAllColumnsSearch(page, QStringLiteral("abc"), order), expected);
     }
 
     // What goes between '%' and '%': upper case as the engine maps it, quotes doubled.
@@ -521,7 +523,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, literal);
-        QCOMPARE(SqlUnit::searchLiteral(text), literal);
+        QCOMPARE(SearchStatements::searchLiteral(text), literal);
     }
 
     // A number's text cannot be compared with a text outside ASCII, so the
@@ -534,17 +536,17 @@ private slots:
         expected << conditions(columns, u("URA3Δ"));
         expected[12] = u("or UPPER(CAST(STRAINNO AS VARCHAR(11) CHARACTER SET UTF8)) LIKE '%URA3Δ%'");
         expected << u("ORDER BY STRAINNO");
-        QCOMPARE(SqlUnit::SearchAllColumns(0, 0, u("ura3δ")), expected);
+        QCOMPARE(SearchStatements::SearchAllColumns(0, 0, u("ura3δ")), expected);
 
-        QCOMPARE(SqlUnit::SearchOneColumn(0, 4, u("Inventory number"), u("µ")),
+        QCOMPARE(SearchStatements::SearchOneColumn(0, 4, u("Inventory number"), u("µ")),
                  lines({"SELECT * FROM INVENTORY",
                         "WHERE UPPER(CAST(INVENTORYNO AS VARCHAR(11) CHARACTER SET UTF8)) LIKE '%Μ%'",
                         "ORDER BY INVENTORYNO"}));
-        QCOMPARE(SqlUnit::SearchOneColumn(0, 3, u("Number"), u("12")),
+        QCOMPARE(SearchStatements::SearchOneColumn(0, 3, u("Number"), u("12")),
                  lines({"SELECT * FROM ANTIBODY", "WHERE UPPER(ABNUMBER) LIKE '%12%'", "ORDER BY ABNUMBER"}));
-        QCOMPARE(SqlUnit::SearchOneColumn(0, 3, u("Name"), u("µ")),
+        QCOMPARE(SearchStatements::SearchOneColumn(0, 3, u("Name"), u("µ")),
                  lines({"SELECT * FROM ANTIBODY", "WHERE UPPER(ABNAME) LIKE '%Μ%'", "ORDER BY ABNAME"}));
-        const QStringList custom = SqlUnit::SearchCustomAllColumns(6, u("é"));
+        const QStringList custom = SearchStatements::SearchCustomAllColumns(6, u("é"));
         QVERIFY(custom.contains(u("or UPPER(CAST(OLIGONO AS VARCHAR(11) CHARACTER SET UTF8)) LIKE '%É%'")));
     }
 
@@ -552,7 +554,7 @@ private slots:
     // outside the doubled ones.
     void textCannotEscapeTheLiteral()
     {
-        const QStringList built = SqlUnit::SearchOneColumn(0, 1, u("Name"), u("'; DELETE FROM OLIGO; --"));
+        const QStringList built = SearchStatements::SearchOneColumn(0, 1, u("Name"), u("'; DELETE FROM OLIGO; --"));
         QCOMPARE(built.size(), 3);
         QString condition = built[1];
         QCOMPARE(condition, u("WHERE UPPER(NAME) LIKE '%''; DELETE FROM OLIGO; --%'"));

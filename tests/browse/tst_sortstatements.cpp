@@ -1,7 +1,7 @@
 // The title-click sort statements of the main and custom grids: the order
 // column (looked-up names replaced by their keys) and the search in force.
+#include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
-#include "browse/sqlunit.h"
 
 #include <QTest>
 
@@ -94,7 +94,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, field);
         QFETCH(QString, column);
-        QCOMPARE(SqlUnit::sortColumnOfField(static_cast<Kind>(kind), field), column);
+        QCOMPARE(SearchStatements::sortColumnOfField(static_cast<Kind>(kind), field), column);
     }
 
     void mainGrid_data()
@@ -178,9 +178,9 @@ private slots:
         s.columnItem = columnItem;
         s.columnTitle = title;
         s.speciesKey = speciesKey;
-        QCOMPARE(SqlUnit::TitleClickSort(static_cast<Kind>(kind), field, s), expected);
+        QCOMPARE(SearchStatements::TitleClickSort(static_cast<Kind>(kind), field, s), expected);
         // A second click on the same title gives the same statement.
-        QCOMPARE(SqlUnit::TitleClickSort(static_cast<Kind>(kind), field, s), expected);
+        QCOMPARE(SearchStatements::TitleClickSort(static_cast<Kind>(kind), field, s), expected);
     }
 
     void customGrid_data()
@@ -247,15 +247,15 @@ private slots:
         s.columnItem = columnItem;
         s.columnTitle = title;
         s.speciesKey = speciesKey;
-        QCOMPARE(SqlUnit::CustomTitleClickSort(static_cast<Kind>(kind), field, s), expected);
+        QCOMPARE(SearchStatements::CustomTitleClickSort(static_cast<Kind>(kind), field, s), expected);
     }
 
     // A sort with "All columns" and a text is the all-columns search of the
     // grid's kind ordered by the clicked column.
     void allColumnsSortIsTheSearchReordered()
     {
-        const QStringList searched = SqlUnit::TitleClickSort(Kind::Oligo, u("NAME"), state("gatc", 0, "", 0));
-        QStringList search = SqlUnit::SearchAllColumns(0, 1, u("gatc"));
+        const QStringList searched = SearchStatements::TitleClickSort(Kind::Oligo, u("NAME"), state("gatc", 0, "", 0));
+        QStringList search = SearchStatements::SearchAllColumns(0, 1, u("gatc"));
         search.last() = u("ORDER BY NAME");
         QCOMPARE(searched, search);
     }

@@ -1,4 +1,4 @@
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 #include "components/populate.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
@@ -9,7 +9,7 @@ using namespace brevanta;
 
 namespace
 {
-QList<int> keysOf(const TCodedComboBox &cb)
+QList<int> keysOf(const KeyedComboBox &cb)
 {
     QList<int> keys;
     for (int i = 0; i < cb.Keys()->Count(); ++i)
@@ -36,8 +36,8 @@ private slots:
         QFETCH(int, routine);
         QFETCH(QString, first);
         TestWorld w;
-        TDMod &dmod = w.openData();
-        TCodedComboBox cb;
+        DataModule &dmod = w.openData();
+        KeyedComboBox cb;
         cb.CodedItems()->Add(77, QStringLiteral("left over"));
         if (routine == 0)
             PopulateSpeciesCB(dmod, &cb);
@@ -54,13 +54,13 @@ private slots:
     void rowsInQueryOrder()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         w.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT, COLOR) VALUES (5, 'Rack 2', 0)"));
         w.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT, COLOR) VALUES (9, 'Freezer A', 0)"));
         w.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT, COLOR) VALUES (2, 'Shelf', 0)"));
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (4, 'Yeast')"));
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'E. coli')"));
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         PopulateLocationsCB(dmod, &cb);
         QCOMPARE(cb.CodedItems()->Items(), (QStringList{QStringLiteral("Select location"), QStringLiteral("Freezer A"),
                                                         QStringLiteral("Rack 2"), QStringLiteral("Shelf")}));
@@ -84,11 +84,11 @@ private slots:
     void plasmidsFollowTheSearch()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         w.exec(QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO) VALUES (1, 'pA', 2)"));
         w.exec(QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO) VALUES (2, 'pB', 1)"));
         w.exec(QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO) VALUES (3, 'pC', 3)"));
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         PopulatePlasmidsCB(dmod, &cb);
         QCOMPARE(cb.CodedItems()->Items(), (QStringList{QStringLiteral("Select plasmid"), QStringLiteral("pB"),
                                                         QStringLiteral("pA"), QStringLiteral("pC")}));

@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "core/errors.h"
 #include "data/allocation.h"
 #include "data/statementquery.h"
 #include "testworld.h"
@@ -23,7 +23,7 @@ private slots:
     {
         QFETCH(QString, table);
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         StatementQuery &util = *d.UtilQuery();
         const int start = table == QStringLiteral("USERACCOUNT") ? 2 : 1; // admin holds 1
         QCOMPARE(Allocation::GetNextFreeID(util, table), start);
@@ -56,7 +56,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(int, which);
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         StatementQuery &util = *d.UtilQuery();
         auto next = [&] {
             switch (which) {
@@ -85,7 +85,7 @@ private slots:
     void strainNumbersCountWithinTheSpecies()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         StatementQuery &util = *d.UtilQuery();
         int id = 0;
         for (int no : {1, 2, 7})
@@ -103,7 +103,7 @@ private slots:
     void failingQueryRaisesTheEngineError()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         try {
             Allocation::GetNextFreeID(*d.UtilQuery(), QStringLiteral("NOSUCHTABLE"));
             QFAIL("no error");

@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "app/settingsfile.h"
+#include "core/errors.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/dbcreate.h"
@@ -55,7 +55,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         w.prompter.answers << yes;
         if (file != QStringLiteral("<cancel>"))
             w.prompter.fileAnswers << file;
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(QFile::rename(w.dbPath(), inUse));
         createDatabase(w.dbPath(), false);
         WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), inUse);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         QCOMPARE(d.databasePath(), inUse);
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME) VALUES (1, 'just typed')"));
 
@@ -104,7 +104,7 @@ private slots:
     void failedCopyIsReported()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const QString target = w.folder() + QStringLiteral("no/such/folder/copy.fdb");
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
@@ -127,7 +127,7 @@ private slots:
     void changeDatabase()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         d.Load1Click(w.prompter); // cancelled: silent
         QVERIFY(w.prompter.messages().isEmpty());
         QCOMPARE(w.prompter.fileDialogs.last().title, QStringLiteral("Change database"));
@@ -141,7 +141,7 @@ private slots:
         // Work goes on in the old file until the next start.
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'old file')"));
         QCOMPARE(d.databasePath(), w.dbPath());
-        TDMod &again = w.openData();
+        DataModule &again = w.openData();
         QCOMPARE(again.databasePath(), other);
     }
 
@@ -156,7 +156,7 @@ private slots:
         QFETCH(bool, create);
         TestWorld w(false);
         w.prompter.answers << create;
-        TDMod d;
+        DataModule d;
         QCOMPARE(d.DataModuleCreate(w.prompter), create);
         QCOMPARE(w.prompter.questions().size(), 1);
         QVERIFY2(w.prompter.questions().first().contains(w.dbPath()), qPrintable(w.prompter.questions().first()));
@@ -210,7 +210,7 @@ private slots:
             return f.readAll();
         }();
         {
-            TDMod d;
+            DataModule d;
             QVERIFY(!d.DataModuleCreate(w.prompter));
         }
         QCOMPARE(w.prompter.errors().size(), 1);

@@ -1,6 +1,6 @@
-#include "app/apppaths.h"
-#include "app/errors.h"
-#include "app/settingsfile.h"
+#include "core/apppaths.h"
+#include "core/errors.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datasetmodel.h"
 #include "data/statementquery.h"
@@ -41,19 +41,19 @@ private slots:
         if (stored != QStringLiteral("<none>"))
             WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), stored);
         const QString expected = expectDefault ? w.folder() + QStringLiteral("db.fdb") : other;
-        QCOMPARE(TDMod::GetDBPath(), expected);
+        QCOMPARE(DataModule::GetDBPath(), expected);
         QCOMPARE(ReadStrFromIni(QStringLiteral("database"), QStringLiteral("path")), expected);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         QCOMPARE(d.databasePath(), expected);
         QVERIFY(w.prompter.shown.isEmpty());
-        QCOMPARE(TDMod::GetAppData(), w.folder());
-        QVERIFY(TDMod::GetAppData().endsWith(QLatin1Char('/')));
+        QCOMPARE(DataModule::GetAppData(), w.folder());
+        QVERIFY(DataModule::GetAppData().endsWith(QLatin1Char('/')));
     }
 
     void browseStatementsAndObjectNames()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         auto lines = [&](const char *name) {
             auto *q = qobject_cast<BrowseQuery *>(d.object(QLatin1String(name)));
             return q ? q->sql().join(QLatin1Char('|')) : QStringLiteral("<missing>");
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, present);
         QFETCH(QString, absent);
         TestWorld w(true, true);
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         auto *ds = qobject_cast<ClientDataset *>(d.object(dataset));
         QVERIFY(ds);
         const QStringList names = ds->fieldNames();
@@ -159,7 +159,7 @@ private slots:
         w.exec(QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS) VALUES (4, 'r3', 3)"));
         w.exec(QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS) VALUES (5, 'r5', 5)"));
         w.exec(QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS) VALUES (6, 'rm', -1)"));
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         ClientDataset *s = d.dataset(Kind::Strain);
         QCOMPARE(s->value(0, QStringLiteral("speciesname")).toString(), longSpecies.left(20));
         QCOMPARE(s->value(0, QStringLiteral("locationname")).toString(), longPlace.left(50));
@@ -187,7 +187,7 @@ private slots:
     void reloadAndRelocate()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         // Strain number 5 in two species; names differing only by case.
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO) VALUES (1, 'yA', 1, 5)"));
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO) VALUES (2, 'ya', 2, 5)"));
@@ -209,7 +209,7 @@ private slots:
     void reloadKeepsTheBrowseStatement()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         w.exec(QStringLiteral("INSERT INTO OLIGO (ID, NAME, OLIGONO) VALUES (1, 'keep', 1)"));
         w.exec(QStringLiteral("INSERT INTO OLIGO (ID, NAME, OLIGONO) VALUES (2, 'drop', 2)"));
         d.query(Kind::Oligo)->setSql({QStringLiteral("select * from oligo"), QStringLiteral("where name = 'keep'")});
@@ -223,7 +223,7 @@ private slots:
     void failedReloadKeepsTheRows()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         w.exec(QStringLiteral("INSERT INTO OLIGO (ID, NAME, OLIGONO) VALUES (1, 'a', 1)"));
         d.reload(Kind::Oligo);
         d.query(Kind::Oligo)->setSql({QStringLiteral("select * from oligo where nosuchcolumn = 1")});
@@ -234,8 +234,8 @@ private slots:
     void speciesRefreshHookFires()
     {
         TestWorld w;
-        TDMod &d = w.openData();
-        QSignalSpy spy(&d, &TDMod::speciesRefreshed);
+        DataModule &d = w.openData();
+        QSignalSpy spy(&d, &DataModule::speciesRefreshed);
         d.reload(Kind::Species);
         d.reload(Kind::Strain);
         QCOMPARE(spy.count(), 1);
@@ -244,7 +244,7 @@ private slots:
     void everyStatementRunsReadCommitted()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         StatementQuery &q = *d.UtilQuery();
         q.setSql(QStringLiteral("SELECT MON$ISOLATION_MODE * 100 + MON$LOCK_TIMEOUT AS MODE FROM MON$TRANSACTIONS "
                                 "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
@@ -258,7 +258,7 @@ private slots:
     void statementParameters()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         StatementQuery &q = *d.utilQuery(Kind::Species);
         q.setSql(QStringLiteral("INSERT INTO SPECIES (ID, NAME, REFERENCE) VALUES (:ID, :name, :Ref)"));
         q.setParam(QStringLiteral("id"), 4);

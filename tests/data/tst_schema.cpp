@@ -113,7 +113,7 @@ private slots:
     void textIsStoredAsTyped()
     {
         TestWorld w;
-        TDMod &d = w.openData();
+        DataModule &d = w.openData();
         const QString name = QString::fromUtf8("Saccharomyces cerevisiae Δura3 5 µg/ml — 酵母");
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, '%1')").arg(name));
         d.reload(Kind::Species);

@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "app/settingsfile.h"
+#include "core/errors.h"
+#include "core/settingsfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

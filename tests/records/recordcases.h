@@ -3,9 +3,10 @@
 // The record kinds as the tests see them: tables, boxes, seed rows and the
 // exact statement texts each kind's commands must set.
 
-#include "data/datamodule.h"
+#include "core/kind.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace brevanta
 {

@@ -4,10 +4,10 @@
 // and shows each record dialog non-modally to a script, and a world with the
 // data module, the context and the workflow.
 
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
-#include "records/newfm.h"
+#include "records/recorddialog.h"
 #include "records/recordworkflow.h"
 #include "testworld.h"
 
@@ -31,7 +31,7 @@ inline QString className(const QObject &o)
 class ScriptedContext : public RecordContext
 {
 public:
-    using Script = std::function<void(TNewFm &)>;
+    using Script = std::function<void(RecordDialog &)>;
 
     int rights = 0;
     int species = 0;
@@ -46,7 +46,7 @@ public:
     {
         return selection ? *selection : RecordContext::selectedIds(kind, rows);
     }
-    int showModal(TNewFm &dialog) override
+    int showModal(RecordDialog &dialog) override
     {
         shownDialogs << className(dialog);
         dialog.setResult(QDialog::Rejected);
@@ -64,19 +64,19 @@ public:
     }
 };
 
-inline void typeInto(TNewFm &d, const QString &name, const QString &text)
+inline void typeInto(RecordDialog &d, const QString &name, const QString &text)
 {
     QLineEdit *e = d.edit(name);
     QVERIFY2(e, qPrintable(name));
     e->setText(text);
 }
 
-inline void clickSave(TNewFm &d)
+inline void clickSave(RecordDialog &d)
 {
     QTest::mouseClick(d.saveButton(), Qt::LeftButton);
 }
 
-inline void clickCancel(TNewFm &d)
+inline void clickCancel(RecordDialog &d)
 {
     QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
 }
@@ -84,7 +84,7 @@ inline void clickCancel(TNewFm &d)
 // A script that types the given boxes and presses "Save".
 inline ScriptedContext::Script saveWith(const QList<QPair<QString, QString>> &entries)
 {
-    return [entries](TNewFm &d) {
+    return [entries](RecordDialog &d) {
         for (const auto &[name, text] : entries)
             typeInto(d, name, text);
         clickSave(d);
@@ -93,7 +93,7 @@ inline ScriptedContext::Script saveWith(const QList<QPair<QString, QString>> &en
 
 struct RecordWorld {
     TestWorld world;
-    TDMod &dmod;
+    DataModule &dmod;
     ScriptedContext context;
     RecordWorkflow workflow;
 

@@ -1,7 +1,7 @@
 // Every record dialog: frame, controls at their places, tab order, focus on
 // show, and the buttons' results.
 
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 #include "records/dialogspecs.h"
 #include "records/recorddialogs.h"
 #include "recordtesting.h"
@@ -86,7 +86,7 @@ void addDialogRows()
 }
 
 // The control that holds the focus, seen as the dialog's control (a date picker's inner box counts as the picker).
-QString focusedControl(TNewFm &d)
+QString focusedControl(RecordDialog &d)
 {
     QWidget *w = QApplication::focusWidget();
     while (w && w->parentWidget() && w->parentWidget() != &d &&
@@ -107,9 +107,9 @@ private slots:
     {
         QFETCH(int, index);
         const DialogCase &c = dialogCases()[index];
-        std::unique_ptr<TNewFm> d(createRecordDialog(c.kind, c.edit));
+        std::unique_ptr<RecordDialog> d(createRecordDialog(c.kind, c.edit));
         QCOMPARE(className(*d), QString::fromLatin1(c.className));
-        QVERIFY(d->inherits("brevanta::TNewFm"));
+        QVERIFY(d->inherits("brevanta::RecordDialog"));
         if (c.edit) // an edit dialog derives from its kind's new dialog
             QVERIFY(d->inherits(
                 qPrintable(QStringLiteral("brevanta::") +
@@ -152,7 +152,7 @@ private slots:
     {
         QFETCH(int, index);
         const DialogCase &c = dialogCases()[index];
-        std::unique_ptr<TNewFm> d(createRecordDialog(c.kind, c.edit));
+        std::unique_ptr<RecordDialog> d(createRecordDialog(c.kind, c.edit));
         const DialogSpec &spec = dialogSpec(c.kind, c.edit);
         for (const ControlSpec &ctl : spec.controls) {
             const QString name = QString::fromLatin1(ctl.name);
@@ -171,8 +171,8 @@ private slots:
                     QCOMPARE(w->palette().color(QPalette::Text), QColor(Qt::blue));
                 break;
             case Ctl::Combo:
-                QVERIFY(qobject_cast<TCodedComboBox *>(w));
-                QVERIFY(!qobject_cast<TCodedComboBox *>(w)->isEditable());
+                QVERIFY(qobject_cast<KeyedComboBox *>(w));
+                QVERIFY(!qobject_cast<KeyedComboBox *>(w)->isEditable());
                 break;
             case Ctl::Button:
                 QVERIFY(qobject_cast<QPushButton *>(w));
@@ -194,7 +194,7 @@ private slots:
     void tableFacts()
     {
         // A few places checked against the design directly.
-        std::unique_ptr<TNewFm> strain(createRecordDialog(Kind::Strain, false));
+        std::unique_ptr<RecordDialog> strain(createRecordDialog(Kind::Strain, false));
         QCOMPARE(strain->control(QStringLiteral("StrainPlasmidCB"))->geometry().topLeft(), QPoint(88, 131));
         QCOMPARE(strain->control(QStringLiteral("StrainPlasmidCB"))->width(), 121);
         QCOMPARE(strain->control(QStringLiteral("AddPlasmidButton"))->geometry(), QRect(215, 129, 58, 25));
@@ -205,15 +205,15 @@ private slots:
         QCOMPARE(strain->control(QStringLiteral("COMMENT2"))->width(), 505);
         QCOMPARE(strain->findChild<QLabel *>(QStringLiteral("strainpositionLabel"))->x(), 312);
 
-        std::unique_ptr<TNewFm> plasmid(createRecordDialog(Kind::Plasmid, false));
-        std::unique_ptr<TNewFm> plasmidEdit(createRecordDialog(Kind::Plasmid, true));
+        std::unique_ptr<RecordDialog> plasmid(createRecordDialog(Kind::Plasmid, false));
+        std::unique_ptr<RecordDialog> plasmidEdit(createRecordDialog(Kind::Plasmid, true));
         for (const char *name : {"REFERENCE", "OTHERMARKER"}) {
             QCOMPARE(plasmid->control(QString::fromLatin1(name))->x(), 392);
             QCOMPARE(plasmidEdit->control(QString::fromLatin1(name))->x(), 391);
         }
 
-        std::unique_ptr<TNewFm> inventory(createRecordDialog(Kind::Inventory, false));
-        std::unique_ptr<TNewFm> inventoryEdit(createRecordDialog(Kind::Inventory, true));
+        std::unique_ptr<RecordDialog> inventory(createRecordDialog(Kind::Inventory, false));
+        std::unique_ptr<RecordDialog> inventoryEdit(createRecordDialog(Kind::Inventory, true));
         inventory->show();
         inventoryEdit->show();
         QDateEdit *picker = inventory->datePicker(QStringLiteral("DOP"));
@@ -238,7 +238,7 @@ private slots:
     {
         QFETCH(int, index);
         const DialogCase &c = dialogCases()[index];
-        std::unique_ptr<TNewFm> d(createRecordDialog(c.kind, c.edit));
+        std::unique_ptr<RecordDialog> d(createRecordDialog(c.kind, c.edit));
         d->show();
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         QCOMPARE(focusedControl(*d), QString::fromLatin1(c.focus));
@@ -258,7 +258,7 @@ private slots:
 
     void buttonsAndKeys()
     {
-        std::unique_ptr<TNewFm> d(createRecordDialog(Kind::Oligo, false));
+        std::unique_ptr<RecordDialog> d(createRecordDialog(Kind::Oligo, false));
         d->show();
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
@@ -289,7 +289,7 @@ private slots:
         RecordWorkflow workflow(r.dmod, context);
         bool wasModal = false;
         QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TNewFm *>(QApplication::activeModalWidget());
+            auto *d = qobject_cast<RecordDialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
             wasModal = d->isModal();
             typeInto(*d, QStringLiteral("TEXT"), QStringLiteral("Freezer B"));
@@ -301,7 +301,7 @@ private slots:
                  QStringLiteral("Freezer B"));
         // Every dialog is destroyed after its operation.
         for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY(!qobject_cast<TNewFm *>(w));
+            QVERIFY(!qobject_cast<RecordDialog *>(w));
     }
 };
 

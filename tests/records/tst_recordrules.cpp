@@ -75,7 +75,7 @@ private slots:
             seed << QStringLiteral("INSERT INTO ANTIBODY (ID, ABNAME, ABNUMBER, LOCATIONID) VALUES (1, 'a', 30, %1)")
                         .arg(location);
         r.seed(seed);
-        r.context.scripts << [&](TNewFm &d) {
+        r.context.scripts << [&](RecordDialog &d) {
             QCOMPARE(d.combo(QStringLiteral("LocationCB"))->KeyValue(), key);
             QCOMPARE(d.text(QStringLiteral("abnumber")),
                      location.isEmpty() ? QStringLiteral("1") : QStringLiteral("31"));
@@ -107,7 +107,7 @@ private slots:
         r.seed({QStringLiteral("INSERT INTO INVENTORY (ID, NAME, INVENTORYNO, DOP, TIMEADDED, COLOR, CUSTOMID) "
                                "VALUES (1, 'centrifuge', 5, '2013-03-11', 'long ago', 1, 1)")});
         // The edit dialog shows the stored text and stores whatever is left there.
-        r.context.scripts << [](TNewFm &d) {
+        r.context.scripts << [](RecordDialog &d) {
             QCOMPARE(d.text(QStringLiteral("DateEdit")), QStringLiteral("2013-03-11"));
             typeInto(d, QStringLiteral("DateEdit"), QStringLiteral("spring 2014"));
             clickSave(d);
@@ -117,7 +117,7 @@ private slots:
                  QStringLiteral("spring 2014"));
 
         // A new item saved without touching the picker carries 11 March 2013.
-        r.context.scripts << [](TNewFm &d) {
+        r.context.scripts << [](RecordDialog &d) {
             QVERIFY(d.datePicker(QStringLiteral("DOP"))->isVisible());
             typeInto(d, QStringLiteral("name"), QStringLiteral("pipette"));
             clickSave(d);
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(r.value(QStringLiteral("INVENTORY"), 2, QStringLiteral("CUSTOMID")).isNull());
 
         // A picked date is stored as short-date text.
-        r.context.scripts << [](TNewFm &d) {
+        r.context.scripts << [](RecordDialog &d) {
             d.datePicker(QStringLiteral("DOP"))->setDate(QDate(2020, 1, 31));
             clickSave(d);
         };
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(r.value(QStringLiteral("LOCATIONS"), 1, QStringLiteral("TEXT")).toString(), QStringLiteral("Attic"));
         QCOMPARE(r.currentId(Kind::Location), 1);
 
-        QSignalSpy refreshed(&r.dmod, &TDMod::speciesRefreshed);
+        QSignalSpy refreshed(&r.dmod, &DataModule::speciesRefreshed);
         r.workflow.DuplicateSpecies();
         QCOMPARE(refreshed.count(), 1);
         for (const char *column : {"NAME", "COMMENT1", "COMMENT2", "REFERENCE", "COLOR"})
@@ -190,7 +190,7 @@ private slots:
     void addingSpeciesRefreshesTheFilter()
     {
         RecordWorld r;
-        QSignalSpy refreshed(&r.dmod, &TDMod::speciesRefreshed);
+        QSignalSpy refreshed(&r.dmod, &DataModule::speciesRefreshed);
         r.context.scripts << saveWith({{QStringLiteral("NAME"), QStringLiteral("Yeast")}});
         r.workflow.CreateNewSpecies();
         QCOMPARE(refreshed.count(), 1);
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(plasmids.text(0, plasmids.fieldIndex(QStringLiteral("locationname"))), QString());
         QCOMPARE(r.value(QStringLiteral("PLASMID"), 1, QStringLiteral("LOCATION")).toInt(), 3);
         r.select(Kind::Plasmid, 1);
-        r.context.scripts << [](TNewFm &d) {
+        r.context.scripts << [](RecordDialog &d) {
             QCOMPARE(d.combo(QStringLiteral("LocationCB"))->currentIndex(), -1);
             clickSave(d);
         };
@@ -319,7 +319,7 @@ private slots:
                                 : k == Kind::Inventory                       ? QStringLiteral("comment1")
                                                                              : QStringLiteral("COMMENT1");
         bool stayedOpen = false;
-        r.context.scripts << [&](TNewFm &d) {
+        r.context.scripts << [&](RecordDialog &d) {
             typeInto(d, keptBox, QStringLiteral("kept"));
             typeInto(d, box, text);
             clickSave(d);
@@ -362,7 +362,7 @@ private slots:
         const QString table = QString::fromLatin1(recordKind(k).table);
         const QString keptBox = k == Kind::Plasmid ? QStringLiteral("COMMENT1") : QStringLiteral("comment1");
         r.context.scripts << saveWith({{keptBox, QStringLiteral("kept")}, {box, QStringLiteral("12a")}})
-                          << [&](TNewFm &d) {
+                          << [&](RecordDialog &d) {
                                  QCOMPARE(d.text(box), QStringLiteral("12a"));
                                  QCOMPARE(d.text(keptBox), QStringLiteral("kept"));
                                  typeInto(d, box, QStringLiteral("12"));

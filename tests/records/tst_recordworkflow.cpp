@@ -37,7 +37,7 @@ private slots:
         RecordWorld r;
         r.seed(standardRows(c));
         r.context.species = 1;
-        r.context.scripts << [&](TNewFm &d) {
+        r.context.scripts << [&](RecordDialog &d) {
             QCOMPARE(className(d), q(c.newClass));
             QCOMPARE(d.windowTitle(), q(c.newCaption));
             if (c.numberBox)
@@ -77,7 +77,7 @@ private slots:
         RecordWorld r;
         r.seed({QStringLiteral("INSERT INTO SPECIES (ID, NAME, COLOR) VALUES (3, 'Yeast', 0)")});
         r.context.species = 3;
-        r.context.scripts << [](TNewFm &d) { clickSave(d); };
+        r.context.scripts << [](RecordDialog &d) { clickSave(d); };
         r.workflow.create(c.kind);
         const int id = c.kind == Kind::Species ? 4 : 1;
         QCOMPARE(r.count(q(c.table)), c.kind == Kind::Species ? 2 : 1);
@@ -108,7 +108,7 @@ private slots:
         RecordWorld r;
         r.seed(standardRows(c));
         r.select(c.kind, 2);
-        auto typeAndCancel = [&](TNewFm &d) {
+        auto typeAndCancel = [&](RecordDialog &d) {
             typeInto(d, q(c.nameBox), QStringLiteral("changed"));
             clickCancel(d);
         };
@@ -131,7 +131,7 @@ private slots:
         RecordWorld r;
         r.seed(standardRows(c));
         r.select(c.kind, 2);
-        r.context.scripts << [&](TNewFm &d) {
+        r.context.scripts << [&](RecordDialog &d) {
             QCOMPARE(className(d), q(c.editClass));
             QCOMPARE(d.windowTitle(), q(c.editCaption));
             QCOMPARE(d.text(q(c.nameBox)), QStringLiteral("beta"));

@@ -11,7 +11,7 @@ namespace
 {
 
 // Picks the item at index as a user does, with the arrow keys.
-void pick(TCodedComboBox *cb, int index)
+void pick(KeyedComboBox *cb, int index)
 {
     cb->setFocus();
     while (cb->currentIndex() < index)
@@ -25,7 +25,7 @@ QStringList words(const char *text)
     return QString::fromLatin1(text).split(QLatin1Char(' '));
 }
 
-QPushButton *addButton(TNewFm &d)
+QPushButton *addButton(RecordDialog &d)
 {
     return qobject_cast<QPushButton *>(d.control(QStringLiteral("AddPlasmidButton")));
 }
@@ -51,8 +51,8 @@ private slots:
         RecordWorld r;
         r.seed(speciesAndStrains());
         r.context.species = 2;
-        r.context.scripts << [](TNewFm &d) {
-            TCodedComboBox *species = d.combo(QStringLiteral("SPECIESIDCB"));
+        r.context.scripts << [](RecordDialog &d) {
+            KeyedComboBox *species = d.combo(QStringLiteral("SPECIESIDCB"));
             QCOMPARE(species->CodedItems()->Items(),
                      (QStringList{QStringLiteral("All species"), QStringLiteral("Yeast"), QStringLiteral("E. coli")}));
             QCOMPARE(species->KeyValue(), 2);
@@ -78,7 +78,7 @@ private slots:
         RecordWorld r;
         r.seed(speciesAndStrains());
         r.context.species = 0;
-        r.context.scripts << [](TNewFm &d) {
+        r.context.scripts << [](RecordDialog &d) {
             QCOMPARE(d.combo(QStringLiteral("SPECIESIDCB"))->currentIndex(), 0);
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("1"));
             clickSave(d);
@@ -92,8 +92,8 @@ private slots:
         RecordWorld r;
         r.seed(speciesAndStrains());
         r.select(Kind::Strain, 2);
-        r.context.scripts << [](TNewFm &d) {
-            TCodedComboBox *species = d.combo(QStringLiteral("SPECIESIDCB"));
+        r.context.scripts << [](RecordDialog &d) {
+            KeyedComboBox *species = d.combo(QStringLiteral("SPECIESIDCB"));
             QCOMPARE(species->KeyValue(), 2);
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("3"));
             pick(species, 2);
@@ -110,7 +110,7 @@ private slots:
         RecordWorld r;
         r.seed(
             {QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, LOCATION) VALUES (1, 'x', 9, 1, 8)")});
-        r.context.scripts << [](TNewFm &d) {
+        r.context.scripts << [](RecordDialog &d) {
             QCOMPARE(d.combo(QStringLiteral("SPECIESIDCB"))->currentIndex(), -1);
             QCOMPARE(d.combo(QStringLiteral("LocationCB"))->KeyValue(), -1);
             clickSave(d);
@@ -153,8 +153,8 @@ private slots:
                 QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO, SELMARKER) VALUES (12, 'pB', 2, 'Kan')"),
                 QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO, SELMARKER) VALUES (13, 'pC', 3, NULL)"),
                 QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO, SELMARKER) VALUES (14, 'pT', 4, 'Tet')")});
-        r.context.scripts << [&](TNewFm &d) {
-            TCodedComboBox *picker = d.combo(QStringLiteral("StrainPlasmidCB"));
+        r.context.scripts << [&](RecordDialog &d) {
+            KeyedComboBox *picker = d.combo(QStringLiteral("StrainPlasmidCB"));
             QCOMPARE(picker->CodedItems()->Items(),
                      (QStringList{QStringLiteral("Select plasmid"), QStringLiteral("pA"), QStringLiteral("pB"),
                                   QStringLiteral("pC"), QStringLiteral("pT")}));
@@ -187,7 +187,7 @@ private slots:
                                "PHENOTYPE, ORGIN, PROJECT, KEYWORD, REFERENCE, COMMENT1, COMMENT2, LOCATION, "
                                "ALLPLASMIDS, STRAINPOSITION, COLOR) VALUES (1, 'n', 0, 12, 'sm', 'om', 'g', 'p', 'o', "
                                "'pr', 'k', 'r', 'c1', NULL, 6, 'ap', 'sp', 1)")});
-        r.context.scripts << [](TNewFm &d) {
+        r.context.scripts << [](RecordDialog &d) {
             const QList<QPair<QString, QString>> expected{{QStringLiteral("STRAINNO"), QStringLiteral("12")},
                                                           {QStringLiteral("STRAINNAMEEDIT"), QStringLiteral("n")},
                                                           {QStringLiteral("SELMARKER"), QStringLiteral("sm")},

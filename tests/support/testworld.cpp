@@ -1,7 +1,7 @@
 #include "testworld.h"
 
-#include "app/apppaths.h"
-#include "app/settingsfile.h"
+#include "core/apppaths.h"
+#include "core/settingsfile.h"
 #include "data/connection.h"
 #include "data/dbcreate.h"
 
@@ -44,10 +44,10 @@ QString TestWorld::iniPath() const
     return m_dir.path() + QStringLiteral("/brevanta.ini");
 }
 
-TDMod &TestWorld::openData()
+DataModule &TestWorld::openData()
 {
     closeData();
-    m_dmod = std::make_unique<TDMod>();
+    m_dmod = std::make_unique<DataModule>();
     if (!m_dmod->DataModuleCreate(prompter))
         qFatal("the test database did not open: %s", qPrintable(prompter.last()));
     m_dmod->LoadData();

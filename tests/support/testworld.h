@@ -28,9 +28,9 @@ public:
 
     // Creates the data module, opens the database through the start-up path
     // and loads every dataset. Fails the test on any message.
-    TDMod &openData();
+    DataModule &openData();
     void closeData();
-    TDMod *dmod() const { return m_dmod.get(); }
+    DataModule *dmod() const { return m_dmod.get(); }
 
     // Runs one statement on the open connection (fails the test on an error).
     void exec(const QString &sql) const;
@@ -44,7 +44,7 @@ private:
     // What this world replaced, put back when it ends (worlds may nest).
     Prompter *m_previousPrompter = nullptr;
     QString m_previousFolder;
-    std::unique_ptr<TDMod> m_dmod;
+    std::unique_ptr<DataModule> m_dmod;
 };
 
 } // namespace brevanta

@@ -1,7 +1,7 @@
 #include "../app/shellfixture.h"
 
-#include "app/settingsfile.h"
 #include "app/splashform.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
 
@@ -24,7 +24,7 @@ const QString kDesignLabel = QStringLiteral("version 5");
 // and eve (RIGHTS empty, "Pw").
 struct Accounts {
     TestWorld world;
-    TDMod *dmod;
+    DataModule *dmod;
     Accounts()
     {
         session().reset();

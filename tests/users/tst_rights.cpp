@@ -1,4 +1,4 @@
-#include "app/prompter.h"
+#include "core/prompter.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
 #include "testworld.h"
@@ -15,7 +15,7 @@ class TestRights : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestWorld> m_world;
-    TDMod *m_dmod = nullptr;
+    DataModule *m_dmod = nullptr;
 
 private slots:
     void initTestCase()

@@ -21,8 +21,8 @@ const QString kAdminLine = QStringLiteral("You are required to have at least one
 // account page.
 struct AccountShell {
     TestWorld world;
-    TDMod *dmod;
-    std::unique_ptr<TFm> fm;
+    DataModule *dmod;
+    std::unique_ptr<MainWindow> fm;
 
     explicit AccountShell(const QString &user = QStringLiteral("admin"), const QString &password = QString(),
                           int carlRights = 1)
@@ -442,7 +442,7 @@ private slots:
     void saveFollowsTheUserName()
     {
         TestWorld w;
-        TDMod &dmod = w.openData();
+        DataModule &dmod = w.openData();
         TNewUserForm form(dmod);
         form.show();
         QVERIFY(!form.saveButton()->isEnabled());

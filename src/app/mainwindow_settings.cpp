@@ -2,8 +2,8 @@
 // reference lists, the account page, the column lists and the import pages.
 
 #include "app/clicklabel.h"
-#include "app/tfm.h"
-#include "app/tfm_tables.h"
+#include "app/mainwindow.h"
+#include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
 
 #include <QGridLayout>
@@ -38,13 +38,13 @@ QWidget *namedPage(const char *name, QWidget *parent)
 }
 } // namespace
 
-QWidget *TFm::buildSettingsPage()
+QWidget *MainWindow::buildSettingsPage()
 {
     QWidget *page = namedPage("Settingpage", this);
     auto *layout = new QHBoxLayout(page);
 
     auto *pictures = new QVBoxLayout;
-    for (const tfm::SettingsLinkSpec &link : tfm::kSettingsLinks) {
+    for (const shell::SettingsLinkSpec &link : shell::kSettingsLinks) {
         auto *picture = new QToolButton(page);
         picture->setObjectName(s(link.picture));
         picture->setText(s(link.pictureCaption));
@@ -67,20 +67,20 @@ QWidget *TFm::buildSettingsPage()
     m_settingsPageControl->addTab(buildUserAccountsPage(), QStringLiteral("User accounts"));
     m_settingsPageControl->addTab(buildColumnsPage(), QStringLiteral("Show/hide columns"));
     for (int i = 0; i < 5; ++i)
-        m_settingsPageControl->addTab(buildImportWizardPage(i), s(tfm::kImportWizards[i].caption));
+        m_settingsPageControl->addTab(buildImportWizardPage(i), s(shell::kImportWizards[i].caption));
     m_settingsPageControl->addTab(buildReferencePage(2), QStringLiteral("Species"));
     m_settingsPageControl->addTab(buildImportMainPage(), QStringLiteral("Import Main"));
     layout->addWidget(m_settingsPageControl, 1);
     return page;
 }
 
-QWidget *TFm::buildStartPage()
+QWidget *MainWindow::buildStartPage()
 {
     QWidget *page = namedPage("Startpage", this);
     auto *layout = new QGridLayout(page);
     layout->addWidget(heading(QStringLiteral("What do you want to do?"), page), 0, 0, 1, 2);
     int row = 1;
-    for (const tfm::SettingsLinkSpec &link : tfm::kSettingsLinks) {
+    for (const shell::SettingsLinkSpec &link : shell::kSettingsLinks) {
         if (!link.link)
             continue;
         auto *label = new ClickLabel(s(link.linkCaption), page);
@@ -96,9 +96,9 @@ QWidget *TFm::buildStartPage()
     return page;
 }
 
-QWidget *TFm::buildReferencePage(int index)
+QWidget *MainWindow::buildReferencePage(int index)
 {
-    const tfm::ReferencePageSpec &spec = tfm::kReferencePages[index];
+    const shell::ReferencePageSpec &spec = shell::kReferencePages[index];
     const Kind kind = spec.kind;
     QWidget *page = namedPage(spec.page, this);
     auto *layout = new QVBoxLayout(page);
@@ -125,7 +125,7 @@ QWidget *TFm::buildReferencePage(int index)
     return page;
 }
 
-QWidget *TFm::buildUserAccountsPage()
+QWidget *MainWindow::buildUserAccountsPage()
 {
     QWidget *page = namedPage("USeraccounts", this);
     auto *layout = new QVBoxLayout(page);
@@ -137,9 +137,9 @@ QWidget *TFm::buildUserAccountsPage()
     QPushButton *add = makeButton("Button55", QStringLiteral("Add new.."), page);
     QPushButton *edit = makeButton("Button56", QStringLiteral("Edit"), page);
     QPushButton *remove = makeButton("Button57", QStringLiteral("Delete"), page);
-    connect(add, &QPushButton::clicked, this, &TFm::Button55Click);
-    connect(edit, &QPushButton::clicked, this, &TFm::Button56Click);
-    connect(remove, &QPushButton::clicked, this, &TFm::Button57Click);
+    connect(add, &QPushButton::clicked, this, &MainWindow::Button55Click);
+    connect(edit, &QPushButton::clicked, this, &MainWindow::Button56Click);
+    connect(remove, &QPushButton::clicked, this, &MainWindow::Button57Click);
     buttons->addWidget(add);
     buttons->addWidget(edit);
     buttons->addWidget(remove);
@@ -148,13 +148,13 @@ QWidget *TFm::buildUserAccountsPage()
     return page;
 }
 
-QWidget *TFm::buildColumnsPage()
+QWidget *MainWindow::buildColumnsPage()
 {
     QWidget *page = namedPage("StrainColumns", this);
     auto *layout = new QGridLayout(page);
     layout->addWidget(heading(QStringLiteral("Show/hide columns"), page), 0, 0, 1, 5);
     int column = 0;
-    for (const tfm::ColumnListSpec &spec : tfm::kColumnLists) {
+    for (const shell::ColumnListSpec &spec : shell::kColumnLists) {
         const Kind kind = spec.kind;
         layout->addWidget(new QLabel(s(spec.heading), page), 1, column);
         auto *list = new QListWidget(page);
@@ -170,9 +170,9 @@ QWidget *TFm::buildColumnsPage()
     return page;
 }
 
-QWidget *TFm::buildImportWizardPage(int index)
+QWidget *MainWindow::buildImportWizardPage(int index)
 {
-    const tfm::ImportWizardSpec &spec = tfm::kImportWizards[index];
+    const shell::ImportWizardSpec &spec = shell::kImportWizards[index];
     QWidget *page = namedPage(spec.page, this);
     auto *layout = new QVBoxLayout(page);
     auto *steps = new QTabWidget(page);
@@ -186,13 +186,13 @@ QWidget *TFm::buildImportWizardPage(int index)
     return page;
 }
 
-QWidget *TFm::buildImportMainPage()
+QWidget *MainWindow::buildImportMainPage()
 {
     QWidget *page = namedPage("ImportMainPage", this);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(heading(QStringLiteral("What do you want to import?"), page));
     auto *buttons = new QHBoxLayout;
-    for (const tfm::KindItemSpec &spec : tfm::kImportMainButtons) {
+    for (const shell::KindItemSpec &spec : shell::kImportMainButtons) {
         const Kind kind = spec.kind;
         QPushButton *button = makeButton(spec.name, s(spec.caption), page);
         connect(button, &QPushButton::clicked, this, [this, kind] { ImportWizard(kind); });

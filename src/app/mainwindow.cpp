@@ -1,11 +1,11 @@
-#include "app/tfm.h"
+#include "app/mainwindow.h"
 
 #include "app/clicklabel.h"
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "app/settingsfile.h"
+#include "app/mainwindow_tables.h"
 #include "app/splashform.h"
-#include "app/tfm_tables.h"
+#include "core/errors.h"
+#include "core/prompter.h"
+#include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "users/loginform.h"
@@ -25,14 +25,14 @@
 namespace brevanta
 {
 
-TFm::TFm(TDMod &dmod, QWidget *parent)
+MainWindow::MainWindow(DataModule &dmod, QWidget *parent)
     : QMainWindow(parent), m_dmod(dmod), m_accounts(std::make_unique<UserAccounts>(dmod, this))
 {
     setObjectName(QStringLiteral("Fm"));
     setWindowTitle(QStringLiteral("Brevanta Laboratory Manager"));
     buildWindow();
     resize(1300, 667);
-    connect(&m_dmod, &TDMod::speciesRefreshed, this, [this] {
+    connect(&m_dmod, &DataModule::speciesRefreshed, this, [this] {
         try {
             PopulateSpeciesCB(m_speciesCB);
         } catch (const AppError &e) {
@@ -41,18 +41,18 @@ TFm::TFm(TDMod &dmod, QWidget *parent)
     });
 }
 
-TFm::~TFm()
+MainWindow::~MainWindow()
 {
     FormDestroy();
 }
 
-void TFm::Start()
+void MainWindow::Start()
 {
     show();
     FormShow();
 }
 
-void TFm::FormShow()
+void MainWindow::FormShow()
 {
     if (m_formShown)
         return;
@@ -65,7 +65,7 @@ void TFm::FormShow()
     splash->showNow();
     hidePageTabs();
     showPage(QStringLiteral("Strainpage"));
-    for (const tfm::ImportWizardSpec &wizard : tfm::kImportWizards)
+    for (const shell::ImportWizardSpec &wizard : shell::kImportWizards)
         resetImportWizard(wizard.kind);
     setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
@@ -101,7 +101,7 @@ void TFm::FormShow()
         showWelcomeForm();
 }
 
-void TFm::FormDestroy()
+void MainWindow::FormDestroy()
 {
     if (!m_formShown)
         return; // never started (log-in cancelled): nothing of this run to keep
@@ -113,7 +113,7 @@ void TFm::FormDestroy()
     }
 }
 
-void TFm::LoadIniFile()
+void MainWindow::LoadIniFile()
 {
     resize(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
            ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
@@ -121,7 +121,7 @@ void TFm::LoadIniFile()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TFm::SaveIniFile()
+void MainWindow::SaveIniFile()
 {
     // What a failed start-up did not restore is left as it is stored.
     // Everything goes to the file in one write.
@@ -139,85 +139,85 @@ void TFm::SaveIniFile()
     settings().writeMany(entries);
 }
 
-void TFm::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
 }
 
-QString TFm::loggedInUser() const
+QString MainWindow::loggedInUser() const
 {
     return session().loggedInUser();
 }
-void TFm::SetLoggedInUser(const QString &name)
+void MainWindow::SetLoggedInUser(const QString &name)
 {
     session().SetLoggedInUser(name);
 }
-int TFm::GetUserRights() const
+int MainWindow::GetUserRights() const
 {
     return session().GetUserRights();
 }
-void TFm::SetUserRights(int rights)
+void MainWindow::SetUserRights(int rights)
 {
     session().SetUserRights(rights);
 }
-bool TFm::CanWrite() const
+bool MainWindow::CanWrite() const
 {
     return session().CanWrite();
 }
-bool TFm::CanDelete() const
+bool MainWindow::CanDelete() const
 {
     return session().CanDelete();
 }
-bool TFm::IsAdmin() const
+bool MainWindow::IsAdmin() const
 {
     return session().IsAdmin(m_dmod);
 }
-int TFm::GetAdminAccounts()
+int MainWindow::GetAdminAccounts()
 {
     return brevanta::GetAdminAccounts(m_dmod);
 }
 
-void TFm::PopulateUserCB(QComboBox *cb)
+void MainWindow::PopulateUserCB(QComboBox *cb)
 {
     brevanta::PopulateUserCB(cb, m_dmod);
 }
 
-void TFm::showPage(const QString &name)
+void MainWindow::showPage(const QString &name)
 {
     if (QWidget *page = m_pageControl->findChild<QWidget *>(name))
         m_pageControl->setCurrentWidget(page);
 }
 
-void TFm::showSettingsPage(const QString &name)
+void MainWindow::showSettingsPage(const QString &name)
 {
     if (QWidget *page = m_settingsPageControl->findChild<QWidget *>(name))
         m_settingsPageControl->setCurrentWidget(page);
 }
 
-QString TFm::currentPageName() const
+QString MainWindow::currentPageName() const
 {
     return m_pageControl->currentWidget() ? m_pageControl->currentWidget()->objectName() : QString();
 }
 
-QString TFm::currentSettingsPageName() const
+QString MainWindow::currentSettingsPageName() const
 {
     return m_settingsPageControl->currentWidget() ? m_settingsPageControl->currentWidget()->objectName() : QString();
 }
 
-RecordGrid *TFm::grid(const QString &name) const
+RecordGrid *MainWindow::grid(const QString &name) const
 {
     return findChild<RecordGrid *>(name);
 }
 
-void TFm::hidePageTabs()
+void MainWindow::hidePageTabs()
 {
     for (QTabWidget *control : findChildren<QTabWidget *>())
         control->tabBar()->hide();
 }
 
-void TFm::resetImportWizard(Kind kind)
+void MainWindow::resetImportWizard(Kind kind)
 {
-    for (const tfm::ImportWizardSpec &wizard : tfm::kImportWizards) {
+    for (const shell::ImportWizardSpec &wizard : shell::kImportWizards) {
         if (wizard.kind != kind)
             continue;
         auto *control = findChild<QTabWidget *>(QLatin1String(wizard.pageControl));
@@ -227,7 +227,7 @@ void TFm::resetImportWizard(Kind kind)
     }
 }
 
-void TFm::setGridHelpVisible(bool visible)
+void MainWindow::setGridHelpVisible(bool visible)
 {
     m_dragColumnLabel->setVisible(visible);
     m_hideLabel->setVisible(visible);

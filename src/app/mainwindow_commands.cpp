@@ -1,9 +1,9 @@
 // Page switching, the database menu, exit and the account page.
 
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "app/tfm.h"
-#include "app/tfm_tables.h"
+#include "app/mainwindow.h"
+#include "app/mainwindow_tables.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 #include "users/useraccounts.h"
 
 #include <QComboBox>
@@ -13,9 +13,9 @@
 namespace brevanta
 {
 
-void TFm::showKindPage(Kind kind)
+void MainWindow::showKindPage(Kind kind)
 {
-    for (const tfm::KindPageSpec &spec : tfm::kKindPages) {
+    for (const shell::KindPageSpec &spec : shell::kKindPages) {
         if (spec.kind != kind)
             continue;
         m_searchCombobox->setCurrentIndex(spec.searchIndex);
@@ -24,38 +24,38 @@ void TFm::showKindPage(Kind kind)
     }
 }
 
-void TFm::StrainMenuButtonClick()
+void MainWindow::StrainMenuButtonClick()
 {
     showKindPage(Kind::Strain);
 }
-void TFm::OligoMenuButtonClick()
+void MainWindow::OligoMenuButtonClick()
 {
     showKindPage(Kind::Oligo);
 }
-void TFm::PlasmidsMenuButtonClick()
+void MainWindow::PlasmidsMenuButtonClick()
 {
     showKindPage(Kind::Plasmid);
 }
-void TFm::AntibodyMenuButtonClick()
+void MainWindow::AntibodyMenuButtonClick()
 {
     showKindPage(Kind::Antibody);
 }
-void TFm::InventoryMenuButtonClick()
+void MainWindow::InventoryMenuButtonClick()
 {
     showKindPage(Kind::Inventory);
 }
 
-void TFm::SettingsMenuButtonClick()
+void MainWindow::SettingsMenuButtonClick()
 {
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QStringLiteral("Startpage"));
     resetImportWizard(Kind::Strain);
 }
 
-void TFm::SearchComboboxChange()
+void MainWindow::SearchComboboxChange()
 {
     const int item = m_searchCombobox->currentIndex();
-    for (const tfm::KindPageSpec &spec : tfm::kKindPages) {
+    for (const shell::KindPageSpec &spec : shell::kKindPages) {
         if (spec.searchIndex != item)
             continue;
         if (auto *button = findChild<QPushButton *>(QLatin1String(spec.button)))
@@ -72,38 +72,38 @@ void TFm::SearchComboboxChange()
     }
 }
 
-void TFm::OpenSpeciesClick()
+void MainWindow::OpenSpeciesClick()
 {
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QStringLiteral("SpeciesPage"));
 }
 
-void TFm::OpenSettingsClick()
+void MainWindow::OpenSettingsClick()
 {
     SettingsMenuButtonClick();
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QStringLiteral("Startpage"));
 }
 
-void TFm::Showhidecolumns1Click()
+void MainWindow::Showhidecolumns1Click()
 {
     SettingsMenuButtonClick();
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QStringLiteral("StrainColumns"));
 }
 
-void TFm::HideLabelClick()
+void MainWindow::HideLabelClick()
 {
     setGridHelpVisible(false);
 }
 
-void TFm::Exit1Click()
+void MainWindow::Exit1Click()
 {
     close();
     QCoreApplication::quit();
 }
 
-void TFm::databaseCommand(void (TDMod::*command)(Prompter &))
+void MainWindow::databaseCommand(void (DataModule::*command)(Prompter &))
 {
     try {
         (m_dmod.*command)(prompter());
@@ -112,27 +112,27 @@ void TFm::databaseCommand(void (TDMod::*command)(Prompter &))
     }
 }
 
-void TFm::Makeacopy1Click()
+void MainWindow::Makeacopy1Click()
 {
-    databaseCommand(&TDMod::Makeacopy1Click);
+    databaseCommand(&DataModule::Makeacopy1Click);
 }
 
-void TFm::Load1Click()
+void MainWindow::Load1Click()
 {
-    databaseCommand(&TDMod::Load1Click);
+    databaseCommand(&DataModule::Load1Click);
 }
 
-void TFm::Button55Click()
+void MainWindow::Button55Click()
 {
     m_accounts->CreateNewUser();
 }
 
-void TFm::Button56Click()
+void MainWindow::Button56Click()
 {
     m_accounts->EditCurrentUseraccount();
 }
 
-void TFm::Button57Click()
+void MainWindow::Button57Click()
 {
     m_accounts->DeleteUserAccount();
 }

@@ -1,4 +1,4 @@
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 
 #include <algorithm>
 
@@ -162,20 +162,20 @@ QStringList TCodedItems::Items() const
     return texts;
 }
 
-// -------------------------------------------------------------- TCodedComboBox
+// -------------------------------------------------------------- KeyedComboBox
 
-TCodedComboBox::TCodedComboBox(QWidget *parent)
+KeyedComboBox::KeyedComboBox(QWidget *parent)
     : QComboBox(parent), m_keys(std::make_unique<TIntegerList>()), m_codedItems(new TCodedItems(this))
 {
     setEditable(false);
     m_codedItems->setLists(m_keys.get(), this);
     // Connected first, so KeyValue is up to date before any other handler of the pick runs.
-    connect(this, &QComboBox::activated, this, &TCodedComboBox::picked);
+    connect(this, &QComboBox::activated, this, &KeyedComboBox::picked);
 }
 
-TCodedComboBox::~TCodedComboBox() = default;
+KeyedComboBox::~KeyedComboBox() = default;
 
-void TCodedComboBox::SetKeyValue(int key)
+void KeyedComboBox::SetKeyValue(int key)
 {
     const int index = m_keys->IndexOf(key);
     if (index >= 0) {
@@ -188,18 +188,18 @@ void TCodedComboBox::SetKeyValue(int key)
     emit keyChanged(m_keyValue);
 }
 
-void TCodedComboBox::First()
+void KeyedComboBox::First()
 {
     SetKeyValue(m_keys->Get(0));
 }
 
-void TCodedComboBox::clear()
+void KeyedComboBox::clear()
 {
     m_codedItems->Clear();
     m_keyValue = -1;
 }
 
-void TCodedComboBox::picked(int index)
+void KeyedComboBox::picked(int index)
 {
     m_keyValue = index >= 0 && index < m_keys->Count() ? m_keys->Get(index) : -1;
     emit keyChanged(m_keyValue);

@@ -25,21 +25,21 @@ class ClickLabel;
 class ClientDataset;
 class Prompter;
 class RecordWorkflow;
-class TCodedComboBox;
+class KeyedComboBox;
 class UserAccounts;
 
 // The main window: the top panel with the search bar, the row of page
 // buttons, the page control with hidden tabs and the main menu. It holds the
 // handlers of every command; each forwards in a line or two to the module
 // that owns the behaviour. Widgets carry their design names as objectName.
-class TFm : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFm(TDMod &dmod, QWidget *parent = nullptr);
-    ~TFm() override;
+    explicit MainWindow(DataModule &dmod, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    TDMod &dmod() const { return m_dmod; }
+    DataModule &dmod() const { return m_dmod; }
 
     // Shows the window and runs its start-up sequence (after the log-in).
     void Start();
@@ -68,7 +68,7 @@ public:
 
     // Combo population.
     void PopulateUserCB(QComboBox *cb);
-    void PopulateSpeciesCB(TCodedComboBox *cb);
+    void PopulateSpeciesCB(KeyedComboBox *cb);
     // The species filter's key: 0 all species, -1 when nothing is selected.
     int speciesKey() const;
     void setSpeciesKey(int key);
@@ -103,7 +103,7 @@ public:
     void Button56Click();
     void Button57Click();
 
-    // Record commands (tfm_records.cpp): page buttons, "File" / "Create new",
+    // Record commands (mainwindow_records.cpp): page buttons, "File" / "Create new",
     // the Settings pages' buttons and the grid pop-ups, each handing its kind
     // to the record workflow, whose named operations (CreateNewStrain, ...)
     // records() offers.
@@ -119,7 +119,7 @@ public:
     void AlertMulti(Kind kind, int nValue);
     void Alert(Kind kind, int nValue);
 
-    // Custom lists (tfm_custom.cpp).
+    // Custom lists (mainwindow_custom.cpp).
     void AddToCustom(Kind kind);
     // One record's flag (CustomStrain and its like): 1 on the list, 0 off.
     void CustomFlag(Kind kind, int value, int id);
@@ -152,7 +152,7 @@ public:
     void AdjustToOSVersion();
     void showWelcomeForm();
 
-    // Browsing: grids, search bar, column layout (tfm_browse.cpp, tfm_search.cpp).
+    // Browsing: grids, search bar, column layout (mainwindow_browse.cpp, mainwindow_search.cpp).
     GridSetting &columnLayout() { return m_layout; }
     void GridTitleClick(RecordGrid *grid, const QString &field);
     void GridDblClick(RecordGrid *grid, const QPoint &globalPos);
@@ -165,7 +165,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Builders (tfm_layout.cpp, tfm_settings.cpp, tfm_menus.cpp).
+    // Builders (mainwindow_layout.cpp, mainwindow_settings.cpp, mainwindow_menus.cpp).
     void buildWindow();
     QWidget *buildTopPanel();
     QWidget *buildButtonRow();
@@ -183,7 +183,7 @@ private:
     // A grid of the grid table, registered with the column layout and wired to its handlers.
     RecordGrid *makeRecordGrid(const char *name, QWidget *parent);
     void wireSearchBar();
-    // The record workflow, the custom lists and the grids' pop-up menus (tfm_records.cpp).
+    // The record workflow, the custom lists and the grids' pop-up menus (mainwindow_records.cpp).
     void wireRecordCommands();
     void buildRecordPopup(Kind kind);
     void markRows(Kind kind, const QList<int> &ids, int nValue);
@@ -193,9 +193,9 @@ private:
     void resetImportWizard(Kind kind);
     void setGridHelpVisible(bool visible);
     void notAvailable(const QString &command);
-    void databaseCommand(void (TDMod::*command)(Prompter &));
+    void databaseCommand(void (DataModule::*command)(Prompter &));
 
-    TDMod &m_dmod;
+    DataModule &m_dmod;
     std::unique_ptr<UserAccounts> m_accounts;
     int m_buildNumber = 0;
     bool m_formShown = false;
@@ -214,10 +214,10 @@ private:
     ClickLabel *m_hideLabel = nullptr;
     QTabWidget *m_pageControl = nullptr;
     QTabWidget *m_settingsPageControl = nullptr;
-    TCodedComboBox *m_speciesCB = nullptr;
+    KeyedComboBox *m_speciesCB = nullptr;
     QMenu *m_customPopup = nullptr;
 
-    // The record workflow with its context and the custom lists (tfm_records.cpp).
+    // The record workflow with its context and the custom lists (mainwindow_records.cpp).
     struct RecordParts;
     struct RecordPartsDeleter {
         void operator()(RecordParts *parts) const;

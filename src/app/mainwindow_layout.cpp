@@ -1,10 +1,10 @@
 // The main window's top panel, page buttons and record pages.
 
 #include "app/clicklabel.h"
-#include "app/tfm.h"
-#include "app/tfm_tables.h"
+#include "app/mainwindow.h"
+#include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ void whiteBackground(QWidget *w)
 }
 } // namespace
 
-void TFm::buildWindow()
+void MainWindow::buildWindow()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainPanel"));
@@ -46,11 +46,11 @@ void TFm::buildWindow()
     m_pageControl->setObjectName(QStringLiteral("PageControl"));
     m_pageControl->setDocumentMode(true);
     for (int i = 0; i < 4; ++i)
-        m_pageControl->addTab(buildRecordPage(i), s(tfm::kindNoun(tfm::kRecordPages[i].kind)));
+        m_pageControl->addTab(buildRecordPage(i), s(shell::kindNoun(shell::kRecordPages[i].kind)));
     m_pageControl->addTab(buildSettingsPage(), QStringLiteral("Settings"));
     for (int i = 0; i < 5; ++i)
         m_pageControl->addTab(buildCustomPage(i), QStringLiteral("Custom list"));
-    m_pageControl->addTab(buildRecordPage(4), s(tfm::kindNoun(Kind::Inventory)));
+    m_pageControl->addTab(buildRecordPage(4), s(shell::kindNoun(Kind::Inventory)));
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
 
@@ -60,7 +60,7 @@ void TFm::buildWindow()
     hidePageTabs();
 }
 
-QWidget *TFm::buildTopPanel()
+QWidget *MainWindow::buildTopPanel()
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -118,18 +118,18 @@ QWidget *TFm::buildTopPanel()
     layout->addWidget(m_goSqlButton, 0, Qt::AlignTop);
 
     wireSearchBar();
-    connect(m_searchCombobox, &QComboBox::activated, this, &TFm::SearchComboboxChange);
-    connect(m_goSqlButton, &QPushButton::clicked, this, &TFm::GoSqlButtonClick);
+    connect(m_searchCombobox, &QComboBox::activated, this, &MainWindow::SearchComboboxChange);
+    connect(m_goSqlButton, &QPushButton::clicked, this, &MainWindow::GoSqlButtonClick);
     return panel;
 }
 
-QWidget *TFm::buildButtonRow()
+QWidget *MainWindow::buildButtonRow()
 {
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("ButtonPanel"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 6, 8, 6);
-    for (const tfm::KindPageSpec &spec : tfm::kKindPages) {
+    for (const shell::KindPageSpec &spec : shell::kKindPages) {
         QPushButton *button = makeButton(spec.button, s(spec.caption), row);
         button->setFixedSize(120, 54);
         const Kind kind = spec.kind;
@@ -139,11 +139,11 @@ QWidget *TFm::buildButtonRow()
     layout->addSpacing(24);
     QPushButton *custom = makeButton("CustomButton", QStringLiteral("Custom list"), row);
     custom->setFixedSize(120, 54);
-    connect(custom, &QPushButton::clicked, this, &TFm::CustomButtonClick);
+    connect(custom, &QPushButton::clicked, this, &MainWindow::CustomButtonClick);
     layout->addWidget(custom);
     QPushButton *settings = makeButton("SettingsMenuButton", QStringLiteral("Settings"), row);
     settings->setFixedSize(120, 54);
-    connect(settings, &QPushButton::clicked, this, &TFm::SettingsMenuButtonClick);
+    connect(settings, &QPushButton::clicked, this, &MainWindow::SettingsMenuButtonClick);
     layout->addWidget(settings);
 
     m_dragColumnLabel = new QLabel(
@@ -155,26 +155,26 @@ QWidget *TFm::buildButtonRow()
     m_dragColumnLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_hideLabel = new ClickLabel(QStringLiteral("Hide"), row);
     m_hideLabel->setObjectName(QStringLiteral("HideLabel"));
-    connect(m_hideLabel, &ClickLabel::clicked, this, &TFm::HideLabelClick);
+    connect(m_hideLabel, &ClickLabel::clicked, this, &MainWindow::HideLabelClick);
     layout->addWidget(m_dragColumnLabel, 1);
     layout->addWidget(m_hideLabel);
     return row;
 }
 
-QWidget *TFm::buildRecordPage(int index)
+QWidget *MainWindow::buildRecordPage(int index)
 {
-    const tfm::RecordPageSpec &spec = tfm::kRecordPages[index];
+    const shell::RecordPageSpec &spec = shell::kRecordPages[index];
     const Kind kind = spec.kind;
     auto *page = new QWidget(this);
     page->setObjectName(s(spec.page));
     auto *layout = new QVBoxLayout(page);
 
     if (kind == Kind::Strain) {
-        m_speciesCB = new TCodedComboBox(page);
+        m_speciesCB = new KeyedComboBox(page);
         m_speciesCB->setObjectName(QStringLiteral("SpeciesCB"));
         m_speciesCB->setMaxVisibleItems(20);
         m_speciesCB->setMinimumWidth(220);
-        connect(m_speciesCB, &TCodedComboBox::changed, this, &TFm::SpeciesCBChange);
+        connect(m_speciesCB, &KeyedComboBox::changed, this, &MainWindow::SpeciesCBChange);
         auto *filter = new QHBoxLayout;
         filter->addWidget(new QLabel(QStringLiteral("Species:"), page));
         filter->addWidget(m_speciesCB);
@@ -194,9 +194,9 @@ QWidget *TFm::buildRecordPage(int index)
     return page;
 }
 
-QWidget *TFm::buildCustomPage(int index)
+QWidget *MainWindow::buildCustomPage(int index)
 {
-    const tfm::CustomPageSpec &spec = tfm::kCustomPages[index];
+    const shell::CustomPageSpec &spec = shell::kCustomPages[index];
     const Kind kind = spec.kind;
     auto *page = new QWidget(this);
     page->setObjectName(s(spec.page));

@@ -18,7 +18,7 @@ namespace brevanta
 // Search kinds: 0 strains, 1 oligos, 2 plasmids, 3 antibodies, 4 inventories.
 // Custom pages: 5 strains, 6 oligos, 7 plasmids, 8 antibodies, 9 inventory.
 // A search kind or page position outside these gives no lines (nothing runs).
-namespace SqlUnit
+namespace SearchStatements
 {
 
 // ------------------------------------------------------------------ pieces
@@ -77,17 +77,18 @@ enum class RowAfter {
 // dataset. Empty lines do nothing. When the database rejects the statement,
 // the query gets its previous statement back (so later reloads still work),
 // the dataset keeps its rows, and the DbError goes on to the caller.
-void runMain(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
+void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
 // The same with the kind's custom list query and custom client dataset.
-void runCustom(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
+void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
 
 // The search bar's procedures: build and run. They throw DbError.
-void SearchAllColumns(TDMod &dmod, int speciesKey, int searchKind, const QString &text);
-void SearchCustomAllColumns(TDMod &dmod, int pagePosition, const QString &text);
-void SearchOneColumn(TDMod &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
-void SearchCustomOneColumn(TDMod &dmod, int pagePosition, const QString &columnTitle, const QString &text);
-void SortAllColumnsSearch(TDMod &dmod, int speciesKey, int searchKind, const QString &text, const QString &orderColumn);
-void SortCustomAllColumnsSearch(TDMod &dmod, int pagePosition, const QString &text, const QString &orderColumn);
+void SearchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text);
+void SearchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text);
+void SearchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
+void SearchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text);
+void SortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
+                          const QString &orderColumn);
+void SortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn);
 
-} // namespace SqlUnit
+} // namespace SearchStatements
 } // namespace brevanta

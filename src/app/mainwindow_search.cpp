@@ -1,13 +1,13 @@
 // The search bar of the main window: the search box, the search kind and
 // column choices, the species filter and the free-SQL box.
 
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "app/tfm.h"
+#include "app/mainwindow.h"
 #include "browse/browsekinds.h"
-#include "browse/sqlunit.h"
-#include "components/pakcomp.h"
+#include "browse/searchstatements.h"
+#include "components/keyedcombobox.h"
 #include "components/populate.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 #include "data/statementquery.h"
 #include "users/session.h"
 
@@ -87,19 +87,19 @@ std::optional<Kind> kindOfColumnSection(int section)
 
 } // namespace
 
-void TFm::wireSearchBar()
+void MainWindow::wireSearchBar()
 {
     m_searchEdit->installEventFilter(new SearchEditWatcher(
         this, [this] { SearchEditKeyUp(); }, [this] { SearchEditClick(); }));
-    connect(m_searchEdit, &QLineEdit::textChanged, this, &TFm::SearchEditChange);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &MainWindow::SearchEditChange);
 }
 
-int TFm::searchKind() const
+int MainWindow::searchKind() const
 {
     return m_searchCombobox->currentIndex();
 }
 
-void TFm::SearchEditKeyUp()
+void MainWindow::SearchEditKeyUp()
 {
     const QString text = m_searchEdit->text();
     const int column = m_searchColumnCB->currentIndex();
@@ -107,33 +107,33 @@ void TFm::SearchEditKeyUp()
     const int page = m_pageControl->currentIndex();
     try {
         if (column == 0 && kind != kCustomSearchKind)
-            SqlUnit::SearchAllColumns(m_dmod, speciesKey(), kind, text);
+            SearchStatements::SearchAllColumns(m_dmod, speciesKey(), kind, text);
         else if (column == 0)
-            SqlUnit::SearchCustomAllColumns(m_dmod, page, text);
+            SearchStatements::SearchCustomAllColumns(m_dmod, page, text);
         else if (column > 0 && kind != kCustomSearchKind)
-            SqlUnit::SearchOneColumn(m_dmod, speciesKey(), kind, m_searchColumnCB->currentText(), text);
+            SearchStatements::SearchOneColumn(m_dmod, speciesKey(), kind, m_searchColumnCB->currentText(), text);
         else if (column > 0)
-            SqlUnit::SearchCustomOneColumn(m_dmod, page, m_searchColumnCB->currentText(), text);
+            SearchStatements::SearchCustomOneColumn(m_dmod, page, m_searchColumnCB->currentText(), text);
     } catch (const AppError &e) {
         prompter().error(e.message());
     }
 }
 
-void TFm::SearchEditChange()
+void MainWindow::SearchEditChange()
 {
     // Typing does not search; emptying the box shows every row again.
     if (m_searchEdit->text().isEmpty())
         SearchEditKeyUp();
 }
 
-void TFm::SearchEditClick()
+void MainWindow::SearchEditClick()
 {
     m_searchCombobox->update();
     if (m_searchEdit->text() == QLatin1String("Search"))
         m_searchEdit->clear();
 }
 
-void TFm::FillSearchColumns(int section)
+void MainWindow::FillSearchColumns(int section)
 {
     m_searchColumnCB->clear();
     m_searchColumnCB->addItem(QStringLiteral("All columns"));
@@ -142,22 +142,22 @@ void TFm::FillSearchColumns(int section)
     m_searchColumnCB->setCurrentIndex(0);
 }
 
-void TFm::PopulateSpeciesCB(TCodedComboBox *cb)
+void MainWindow::PopulateSpeciesCB(KeyedComboBox *cb)
 {
     brevanta::PopulateSpeciesCB(m_dmod, cb);
 }
 
-int TFm::speciesKey() const
+int MainWindow::speciesKey() const
 {
     return m_speciesCB->KeyValue();
 }
 
-void TFm::setSpeciesKey(int key)
+void MainWindow::setSpeciesKey(int key)
 {
     m_speciesCB->SetKeyValue(key);
 }
 
-void TFm::SpeciesCBChange()
+void MainWindow::SpeciesCBChange()
 {
     try {
         startupSpeciesFilter();
@@ -166,14 +166,14 @@ void TFm::SpeciesCBChange()
     }
 }
 
-void TFm::startupSpeciesFilter()
+void MainWindow::startupSpeciesFilter()
 {
     // The strain page with the custom-list choice (every custom list was empty): nothing to filter.
     if (searchKind() != kCustomSearchKind)
-        SqlUnit::SearchAllColumns(m_dmod, speciesKey(), searchKind(), QString());
+        SearchStatements::SearchAllColumns(m_dmod, speciesKey(), searchKind(), QString());
 }
 
-void TFm::GoSqlButtonClick()
+void MainWindow::GoSqlButtonClick()
 {
     if (!checkGate(Gate::Admin, m_dmod, prompter()))
         return;

@@ -1,4 +1,4 @@
-#include "browse/sqlunit.h"
+#include "browse/searchstatements.h"
 
 #include "browse/browsekinds.h"
 #include "data/clientdataset.h"
@@ -10,7 +10,7 @@
 
 namespace brevanta
 {
-namespace SqlUnit
+namespace SearchStatements
 {
 
 namespace
@@ -221,49 +221,50 @@ QStringList SortCustomAllColumnsSearch(int pagePosition, const QString &text, co
     return customStatement(*b, condition, orderLine(orderColumn));
 }
 
-void runMain(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after)
+void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after)
 {
     run(
         dmod.query(kind), dmod.dataset(kind), [&] { dmod.reload(kind); }, lines, after);
 }
 
-void runCustom(TDMod &dmod, Kind kind, const QStringList &lines, RowAfter after)
+void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after)
 {
     run(
         dmod.customQuery(kind), dmod.customDataset(kind), [&] { dmod.reloadCustom(kind); }, lines, after);
 }
 
-void SearchAllColumns(TDMod &dmod, int speciesKey, int searchKind, const QString &text)
+void SearchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
         runMain(dmod, *kind, SearchAllColumns(speciesKey, searchKind, text));
 }
 
-void SearchCustomAllColumns(TDMod &dmod, int pagePosition, const QString &text)
+void SearchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
         runCustom(dmod, *kind, SearchCustomAllColumns(pagePosition, text));
 }
 
-void SearchOneColumn(TDMod &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
+void SearchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
         runMain(dmod, *kind, SearchOneColumn(speciesKey, searchKind, columnTitle, text));
 }
 
-void SearchCustomOneColumn(TDMod &dmod, int pagePosition, const QString &columnTitle, const QString &text)
+void SearchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
         runCustom(dmod, *kind, SearchCustomOneColumn(pagePosition, columnTitle, text));
 }
 
-void SortAllColumnsSearch(TDMod &dmod, int speciesKey, int searchKind, const QString &text, const QString &orderColumn)
+void SortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
+                          const QString &orderColumn)
 {
     if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
         runMain(dmod, *kind, SortAllColumnsSearch(speciesKey, searchKind, text, orderColumn), RowAfter::First);
 }
 
-void SortCustomAllColumnsSearch(TDMod &dmod, int pagePosition, const QString &text, const QString &orderColumn)
+void SortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition)) {
         const RowAfter after = browseKind(*kind).customSortReopens ? RowAfter::First : RowAfter::Keep;
@@ -271,5 +272,5 @@ void SortCustomAllColumnsSearch(TDMod &dmod, int pagePosition, const QString &te
     }
 }
 
-} // namespace SqlUnit
+} // namespace SearchStatements
 } // namespace brevanta

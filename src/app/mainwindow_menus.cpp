@@ -1,7 +1,7 @@
 // The main menu and the custom-list menu.
 
-#include "app/tfm.h"
-#include "app/tfm_tables.h"
+#include "app/mainwindow.h"
+#include "app/mainwindow_tables.h"
 
 #include "app/widgetmaking.h"
 #include <QMenu>
@@ -34,14 +34,14 @@ QAction *addItem(QMenu *menu, const char *name, const char *caption, Fn &&fn, co
 }
 } // namespace
 
-void TFm::buildMainMenu()
+void MainWindow::buildMainMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     QMenu *file = addMenu(bar, "File1", "File");
     QMenu *create = addMenu(file, "Createnew1", "Create new");
-    for (const tfm::CreateItemSpec &spec : tfm::kCreateItems) {
+    for (const shell::CreateItemSpec &spec : shell::kCreateItems) {
         const Kind kind = spec.kind;
         addItem(
             create, spec.item, spec.caption, [this, kind] { CreateNew(kind); }, spec.shortcut);
@@ -54,7 +54,7 @@ void TFm::buildMainMenu()
 
     QMenu *tools = addMenu(bar, "Tools1", "Tools");
     QMenu *import = addMenu(tools, "Import1", "Import");
-    for (const tfm::KindItemSpec &spec : tfm::kImportItems) {
+    for (const shell::KindItemSpec &spec : shell::kImportItems) {
         const Kind kind = spec.kind;
         addItem(import, spec.name, spec.caption, [this, kind] { ImportWizard(kind); });
     }
@@ -67,7 +67,7 @@ void TFm::buildMainMenu()
     bar->addMenu(tools);
 
     QMenu *open = addMenu(bar, "Open1", "Open");
-    for (const tfm::KindItemSpec &spec : tfm::kOpenItems) {
+    for (const shell::KindItemSpec &spec : shell::kOpenItems) {
         const Kind kind = spec.kind;
         addItem(open, spec.name, spec.caption, [this, kind] { showKindPage(kind); });
     }
@@ -76,7 +76,7 @@ void TFm::buildMainMenu()
     bar->addMenu(open);
 
     QMenu *tutorials = addMenu(bar, "Videotutorials1", "Video tutorials");
-    for (const tfm::TutorialSpec &spec : tfm::kTutorials) {
+    for (const shell::TutorialSpec &spec : shell::kTutorials) {
         const QString path = s(spec.path);
         addItem(tutorials, spec.item, spec.caption, [this, path] { LaunchTutorialWeb(path); });
         if (spec.separatorAfter)
@@ -91,11 +91,11 @@ void TFm::buildMainMenu()
     bar->addMenu(help);
 }
 
-void TFm::buildCustomPopup()
+void MainWindow::buildCustomPopup()
 {
     m_customPopup = new QMenu(this);
     m_customPopup->setObjectName(QStringLiteral("CustomPopup"));
-    for (const tfm::CustomPageSpec &spec : tfm::kCustomPages) {
+    for (const shell::CustomPageSpec &spec : shell::kCustomPages) {
         const Kind kind = spec.kind;
         addItem(m_customPopup, spec.menuItem, spec.menuCaption, [this, kind] { OpenCustomList(kind); });
     }

@@ -1,7 +1,7 @@
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 
-#include "app/apppaths.h"
-#include "app/errors.h"
+#include "core/apppaths.h"
+#include "core/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

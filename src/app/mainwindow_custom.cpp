@@ -1,11 +1,11 @@
 // The custom lists in the main window: "(+) Custom list", "Remove", "Clear
 // list", the "Custom list" button and the menu of custom pages.
 
-#include "app/prompter.h"
-#include "app/tfm.h"
-#include "app/tfm_records.h"
-#include "app/tfm_tables.h"
+#include "app/mainwindow.h"
+#include "app/mainwindow_records.h"
+#include "app/mainwindow_tables.h"
 #include "browse/browsekinds.h"
+#include "core/prompter.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -14,45 +14,45 @@
 namespace brevanta
 {
 
-void TFm::AddToCustom(Kind kind)
+void MainWindow::AddToCustom(Kind kind)
 {
     m_recordParts->customLists.add(kind, m_recordParts->context.commandIds(kind));
 }
 
-void TFm::CustomFlag(Kind kind, int value, int id)
+void MainWindow::CustomFlag(Kind kind, int value, int id)
 {
     m_recordParts->customLists.setFlag(kind, value, id);
 }
 
-void TFm::CustomRemove(Kind kind)
+void MainWindow::CustomRemove(Kind kind)
 {
     m_recordParts->customLists.removeCurrent(kind);
 }
 
-void TFm::ClearCustomList(Kind kind)
+void MainWindow::ClearCustomList(Kind kind)
 {
     m_recordParts->customLists.clear(kind);
 }
 
-void TFm::GetCustomRecordCount()
+void MainWindow::GetCustomRecordCount()
 {
     m_recordParts->customLists.GetCustomRecordCount();
 }
 
-void TFm::OpenCustomList(Kind kind)
+void MainWindow::OpenCustomList(Kind kind)
 {
-    for (const tfm::CustomPageSpec &page : tfm::kCustomPages) {
+    for (const shell::CustomPageSpec &page : shell::kCustomPages) {
         if (page.kind != kind)
             continue;
         m_searchCombobox->setCurrentIndex(kCustomSearchKind);
         showPage(QLatin1String(page.page));
-        for (const tfm::KindPageSpec &spec : tfm::kKindPages)
+        for (const shell::KindPageSpec &spec : shell::kKindPages)
             if (spec.kind == kind)
                 FillSearchColumns(spec.columnSection);
     }
 }
 
-void TFm::CustomButtonClick()
+void MainWindow::CustomButtonClick()
 {
     GetCustomRecordCount();
     const QList<Kind> shown = m_recordParts->customLists.visibleKinds();

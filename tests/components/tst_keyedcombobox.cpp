@@ -1,4 +1,4 @@
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,7 +11,7 @@ namespace
 enum Op { GetAt, PutAt, DeleteAt, InsertAt, LastOfEmpty, SetCountTo, SetCapacityTo };
 } // namespace
 
-class TestPakComp : public QObject
+class TestKeyedComboBox : public QObject
 {
     Q_OBJECT
 
@@ -148,7 +148,7 @@ private slots:
 
     void comboStartsEmpty()
     {
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         QCOMPARE(cb.KeyValue(), -1);
         QCOMPARE(cb.Keys()->Count(), 0);
         QVERIFY(!cb.isEditable());
@@ -171,7 +171,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, index);
         QFETCH(int, keyValue);
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         cb.CodedItems()->Add(0, QStringLiteral("Select location"));
         cb.CodedItems()->Add(5, QStringLiteral("Freezer A"));
         cb.CodedItems()->Add(9, QStringLiteral("Rack 2"));
@@ -180,8 +180,8 @@ private slots:
         QCOMPARE(cb.currentIndex(), -1);
         QCOMPARE(cb.KeyValue(), -1);
 
-        QSignalSpy keyChanged(&cb, &TCodedComboBox::keyChanged);
-        QSignalSpy changed(&cb, &TCodedComboBox::changed);
+        QSignalSpy keyChanged(&cb, &KeyedComboBox::keyChanged);
+        QSignalSpy changed(&cb, &KeyedComboBox::changed);
         cb.SetKeyValue(2); // something else first
         cb.SetKeyValue(key);
         QCOMPARE(cb.currentIndex(), index);
@@ -194,14 +194,14 @@ private slots:
 
     void comboUserPick()
     {
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         cb.CodedItems()->Add(0, QStringLiteral("Select location"));
         cb.CodedItems()->Add(5, QStringLiteral("Freezer A"));
         cb.CodedItems()->Add(9, QStringLiteral("Rack 2"));
         cb.SetKeyValue(0);
         QList<int> seenInChange;
-        connect(&cb, &TCodedComboBox::changed, this, [&] { seenInChange << cb.KeyValue(); });
-        QSignalSpy keyChanged(&cb, &TCodedComboBox::keyChanged);
+        connect(&cb, &KeyedComboBox::changed, this, [&] { seenInChange << cb.KeyValue(); });
+        QSignalSpy keyChanged(&cb, &KeyedComboBox::keyChanged);
         cb.show();
         QTest::keyClick(&cb, Qt::Key_Down);
         QTest::keyClick(&cb, Qt::Key_Down);
@@ -212,7 +212,7 @@ private slots:
 
     void comboFirstAndClear()
     {
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         QVERIFY_THROWS_EXCEPTION(EListError, cb.First());
         cb.CodedItems()->Add(4, QStringLiteral("a"));
         cb.CodedItems()->Add(8, QStringLiteral("b"));
@@ -229,7 +229,7 @@ private slots:
 
     void codedItemsDelete()
     {
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         cb.CodedItems()->Add(0, QStringLiteral("Select location"));
         cb.CodedItems()->Add(5, QStringLiteral("Freezer A"));
         cb.CodedItems()->Add(9, QStringLiteral("Rack 2"));
@@ -247,7 +247,7 @@ private slots:
 
     void sortedComboKeepsKeysInStep()
     {
-        TCodedComboBox cb;
+        KeyedComboBox cb;
         cb.SetSorted(true);
         cb.CodedItems()->Add(3, QStringLiteral("Rack"));
         cb.CodedItems()->Add(1, QStringLiteral("attic"));
@@ -260,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPakComp)
-#include "tst_pakcomp.moc"
+QTEST_MAIN(TestKeyedComboBox)
+#include "tst_keyedcombobox.moc"

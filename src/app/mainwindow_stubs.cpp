@@ -2,9 +2,9 @@
 // say so plainly; the start-up and shutdown steps keep their place in the
 // sequence and do nothing.
 
-#include "app/prompter.h"
-#include "app/tfm.h"
-#include "app/tfm_tables.h"
+#include "app/mainwindow.h"
+#include "app/mainwindow_tables.h"
+#include "core/prompter.h"
 
 namespace brevanta
 {
@@ -13,45 +13,45 @@ namespace
 {
 QString noun(Kind kind)
 {
-    return QString::fromLatin1(tfm::kindNoun(kind));
+    return QString::fromLatin1(shell::kindNoun(kind));
 }
 } // namespace
 
-void TFm::notAvailable(const QString &command)
+void MainWindow::notAvailable(const QString &command)
 {
     prompter().message(QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command));
 }
 
-void TFm::PrintMenu(Kind kind)
+void MainWindow::PrintMenu(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" reports"));
 }
-void TFm::PrintCustomMenu(Kind kind)
+void MainWindow::PrintCustomMenu(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
 }
-void TFm::ImportWizard(Kind kind)
+void MainWindow::ImportWizard(Kind kind)
 {
     notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
 }
-void TFm::LaunchTutorialWeb(const QString &)
+void MainWindow::LaunchTutorialWeb(const QString &)
 {
     notAvailable(QStringLiteral("Video tutorials"));
 }
-void TFm::Aboutus1Click()
+void MainWindow::Aboutus1Click()
 {
     notAvailable(QStringLiteral("About us"));
 }
-void TFm::BrevantaHomepage1Click()
+void MainWindow::BrevantaHomepage1Click()
 {
     notAvailable(QStringLiteral("Visit us on Internet"));
 }
-void TFm::UpdateBrevanta1Click()
+void MainWindow::UpdateBrevanta1Click()
 {
     CheckForUpdates(true);
 }
 
-void TFm::CheckForUpdates(bool reportUpToDate)
+void MainWindow::CheckForUpdates(bool reportUpToDate)
 {
     // At start-up (reportUpToDate false) the check is silently skipped for now.
     if (reportUpToDate)
@@ -60,8 +60,8 @@ void TFm::CheckForUpdates(bool reportUpToDate)
 
 // Start-up steps: import selection labels, the operating-system adjustment
 // and the welcome window.
-void TFm::clearImportSelectionLabels() {}
-void TFm::AdjustToOSVersion() {}
-void TFm::showWelcomeForm() {}
+void MainWindow::clearImportSelectionLabels() {}
+void MainWindow::AdjustToOSVersion() {}
+void MainWindow::showWelcomeForm() {}
 
 } // namespace brevanta

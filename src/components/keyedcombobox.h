@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -67,7 +67,7 @@ private:
     int m_count = 0;
 };
 
-class TCodedComboBox;
+class KeyedComboBox;
 
 // The texts and keys of a keyed combo box, kept in step: the key at index i
 // belongs to the text at index i. Both lists belong to the combo.
@@ -99,14 +99,14 @@ private:
 // selected item, -1 when nothing is selected. Setting KeyValue from code fires
 // no change event; a pick by the user sets KeyValue first, then emits
 // keyChanged and changed (the dialogs' change handlers read the new key).
-class TCodedComboBox : public QComboBox
+class KeyedComboBox : public QComboBox
 {
     Q_OBJECT
     Q_PROPERTY(int KeyValue READ KeyValue WRITE SetKeyValue)
     Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
 public:
-    explicit TCodedComboBox(QWidget *parent = nullptr);
-    ~TCodedComboBox() override;
+    explicit KeyedComboBox(QWidget *parent = nullptr);
+    ~KeyedComboBox() override;
 
     TCodedItems *CodedItems() const { return m_codedItems; }
     TIntegerList *Keys() const { return m_keys.get(); }

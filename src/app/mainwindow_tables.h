@@ -1,13 +1,13 @@
 #pragma once
 
 // The main window described as data: its pages, grids, buttons and commands
-// per kind. Only the builders and TFm's files read these tables.
+// per kind. Only the builders and MainWindow's files read these tables.
 
-#include "data/datamodule.h"
+#include "core/kind.h"
 
 namespace brevanta
 {
-namespace tfm
+namespace shell
 {
 
 // A page button of a record kind and the page it shows.
@@ -244,5 +244,5 @@ inline const char *kindNoun(Kind kind)
     return "";
 }
 
-} // namespace tfm
+} // namespace shell
 } // namespace brevanta

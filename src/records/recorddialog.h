@@ -11,7 +11,7 @@ class QPushButton;
 namespace brevanta
 {
 
-class TCodedComboBox;
+class KeyedComboBox;
 struct DialogSpec;
 
 // The frame of every record dialog: a picture strip on top, at the bottom a
@@ -19,22 +19,22 @@ struct DialogSpec;
 // Enter and Escape do not close it. The record dialogs are built from their
 // table of controls: every control at its place, its label beside it, the
 // tab order ("Cancel", "Save", then the fields) and the focus on show.
-class TNewFm : public QDialog
+class RecordDialog : public QDialog
 {
     Q_OBJECT
 public:
     // The bare frame, caption "New".
-    explicit TNewFm(QWidget *parent = nullptr);
-    ~TNewFm() override;
+    explicit RecordDialog(QWidget *parent = nullptr);
+    ~RecordDialog() override;
 
     const DialogSpec *spec() const { return m_spec; }
 
     // A control by objectName (exact, else without regard to case); nullptr if none.
     QWidget *control(const QString &name) const;
     QLineEdit *edit(const QString &name) const;
-    TCodedComboBox *combo(const QString &name) const;
+    KeyedComboBox *combo(const QString &name) const;
     QDateEdit *datePicker(const QString &name) const;
-    QList<TCodedComboBox *> combos() const;
+    QList<KeyedComboBox *> combos() const;
 
     // A box's text exactly as typed; an empty box gives an empty (not null) text.
     QString text(const QString &name) const;
@@ -53,7 +53,7 @@ public:
     void setRecordId(int id) { m_recordId = id; }
 
 protected:
-    TNewFm(QWidget *parent, const DialogSpec &spec);
+    RecordDialog(QWidget *parent, const DialogSpec &spec);
 
     // FormShow: the focus goes to the dialog's first field, or to "Cancel".
     void showEvent(QShowEvent *event) override;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The parts of the main window that carry out the record commands and the
-// custom lists; only TFm's files include this.
+// custom lists; only MainWindow's files include this.
 
-#include "app/tfm.h"
+#include "app/mainwindow.h"
 #include "app/windowcontext.h"
 #include "browse/customlists.h"
 #include "records/recordworkflow.h"
@@ -11,8 +11,8 @@
 namespace brevanta
 {
 
-struct TFm::RecordParts {
-    RecordParts(TFm &fm, TDMod &dmod, QMenu &customPopup)
+struct MainWindow::RecordParts {
+    RecordParts(MainWindow &fm, DataModule &dmod, QMenu &customPopup)
         : context(fm), workflow(dmod, context), customLists(dmod, customPopup)
     {
     }

@@ -42,9 +42,11 @@ public:
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
 };
 
-// The prompter the running program uses (the widget one unless a test set another).
+// The prompter the running program uses: the application installs the widget
+// one at start-up, tests install a scripted one. Using it before one is
+// installed is a programming error and stops the program with a message.
 Prompter &prompter();
-// Installs p (nullptr for the widget one); returns the one installed before.
+// Installs p; returns the one installed before.
 Prompter *setPrompter(Prompter *p);
 
 } // namespace brevanta

@@ -2,11 +2,11 @@
 // new", the Settings pages' buttons and the grid pop-ups hand their kind to
 // the record workflow; "Highlight" marks rows. Every command shows its errors.
 
-#include "app/tfm_records.h"
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "app/tfm.h"
+#include "app/mainwindow_records.h"
+#include "app/mainwindow.h"
 #include "browse/markstatements.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 
 #include "app/widgetmaking.h"
 #include <QMenu>
@@ -52,25 +52,25 @@ template <typename Fn> QAction *addItem(QMenu *menu, const QString &name, const 
 
 } // namespace
 
-void TFm::RecordPartsDeleter::operator()(RecordParts *parts) const
+void MainWindow::RecordPartsDeleter::operator()(RecordParts *parts) const
 {
     delete parts;
 }
 
-RecordWorkflow &TFm::records()
+RecordWorkflow &MainWindow::records()
 {
     return m_recordParts->workflow;
 }
 
-void TFm::wireRecordCommands()
+void MainWindow::wireRecordCommands()
 {
     m_recordParts.reset(new RecordParts(*this, m_dmod, *m_customPopup));
-    connect(m_customPopup, &QMenu::aboutToShow, this, &TFm::GetCustomRecordCount);
+    connect(m_customPopup, &QMenu::aboutToShow, this, &MainWindow::GetCustomRecordCount);
     for (const PopupSpec &spec : kPopups)
         buildRecordPopup(spec.kind);
 }
 
-void TFm::buildRecordPopup(Kind kind)
+void MainWindow::buildRecordPopup(Kind kind)
 {
     for (const PopupSpec &spec : kPopups) {
         if (spec.kind != kind)
@@ -100,42 +100,42 @@ void TFm::buildRecordPopup(Kind kind)
     }
 }
 
-void TFm::CreateNew(Kind kind)
+void MainWindow::CreateNew(Kind kind)
 {
     records().create(kind);
 }
 
-void TFm::EditCurrent(Kind kind)
+void MainWindow::EditCurrent(Kind kind)
 {
     records().editCurrent(kind);
 }
 
-void TFm::DuplicateMulti(Kind kind)
+void MainWindow::DuplicateMulti(Kind kind)
 {
     records().duplicateSelection(kind);
 }
 
-void TFm::DuplicateCurrent(Kind kind)
+void MainWindow::DuplicateCurrent(Kind kind)
 {
     records().duplicateCurrent(kind);
 }
 
-void TFm::DeleteRecord(Kind kind)
+void MainWindow::DeleteRecord(Kind kind)
 {
     records().remove(kind);
 }
 
-void TFm::AlertMulti(Kind kind, int nValue)
+void MainWindow::AlertMulti(Kind kind, int nValue)
 {
     markRows(kind, m_recordParts->context.commandIds(kind), nValue);
 }
 
-void TFm::Alert(Kind kind, int nValue)
+void MainWindow::Alert(Kind kind, int nValue)
 {
     markRows(kind, m_recordParts->context.currentIds(kind), nValue);
 }
 
-void TFm::markRows(Kind kind, const QList<int> &ids, int nValue)
+void MainWindow::markRows(Kind kind, const QList<int> &ids, int nValue)
 {
     try {
         MarkStatements::markRows(m_dmod, kind, ids, nValue);

@@ -1,6 +1,6 @@
-#include "records/newfm.h"
+#include "records/recorddialog.h"
 
-#include "components/pakcomp.h"
+#include "components/keyedcombobox.h"
 #include "records/dialogspecs.h"
 
 #include <QDateEdit>
@@ -35,14 +35,14 @@ QString s(const char *text)
 
 } // namespace
 
-TNewFm::TNewFm(QWidget *parent) : QDialog(parent)
+RecordDialog::RecordDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewFm"));
     setWindowTitle(QStringLiteral("New"));
     buildFrame(400, 200, 200 - kPanelHeight);
 }
 
-TNewFm::TNewFm(QWidget *parent, const DialogSpec &spec) : QDialog(parent), m_spec(&spec)
+RecordDialog::RecordDialog(QWidget *parent, const DialogSpec &spec) : QDialog(parent), m_spec(&spec)
 {
     QString name = s(spec.className);
     setObjectName(name.mid(1)); // TNewStrainForm -> NewStrainForm
@@ -51,9 +51,9 @@ TNewFm::TNewFm(QWidget *parent, const DialogSpec &spec) : QDialog(parent), m_spe
     buildControls(spec);
 }
 
-TNewFm::~TNewFm() = default;
+RecordDialog::~RecordDialog() = default;
 
-void TNewFm::buildFrame(int width, int height, int panelY)
+void RecordDialog::buildFrame(int width, int height, int panelY)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -94,7 +94,7 @@ void TNewFm::buildFrame(int width, int height, int panelY)
         b->setDefault(false);
     }
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, &TNewFm::Button23Click);
+    connect(m_save, &QPushButton::clicked, this, &RecordDialog::Button23Click);
     setTabOrder(m_cancel, m_save);
 
     // Centred on the desktop.
@@ -102,7 +102,7 @@ void TNewFm::buildFrame(int width, int height, int panelY)
         move(screen->availableGeometry().center() - QPoint(width / 2, height / 2));
 }
 
-void TNewFm::buildControls(const DialogSpec &spec)
+void RecordDialog::buildControls(const DialogSpec &spec)
 {
     for (const ControlSpec &c : spec.controls) {
         QWidget *w = nullptr;
@@ -125,7 +125,7 @@ void TNewFm::buildControls(const DialogSpec &spec)
             break;
         }
         case Ctl::Combo:
-            w = new TCodedComboBox(this);
+            w = new KeyedComboBox(this);
             break;
         case Ctl::Button: {
             auto *b = new QPushButton(s(c.text), this);
@@ -166,7 +166,7 @@ void TNewFm::buildControls(const DialogSpec &spec)
     }
 }
 
-QWidget *TNewFm::control(const QString &name) const
+QWidget *RecordDialog::control(const QString &name) const
 {
     const QList<QWidget *> all = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *w : all)
@@ -178,27 +178,27 @@ QWidget *TNewFm::control(const QString &name) const
     return nullptr;
 }
 
-QLineEdit *TNewFm::edit(const QString &name) const
+QLineEdit *RecordDialog::edit(const QString &name) const
 {
     return qobject_cast<QLineEdit *>(control(name));
 }
 
-TCodedComboBox *TNewFm::combo(const QString &name) const
+KeyedComboBox *RecordDialog::combo(const QString &name) const
 {
-    return qobject_cast<TCodedComboBox *>(control(name));
+    return qobject_cast<KeyedComboBox *>(control(name));
 }
 
-QDateEdit *TNewFm::datePicker(const QString &name) const
+QDateEdit *RecordDialog::datePicker(const QString &name) const
 {
     return qobject_cast<QDateEdit *>(control(name));
 }
 
-QList<TCodedComboBox *> TNewFm::combos() const
+QList<KeyedComboBox *> RecordDialog::combos() const
 {
-    return findChildren<TCodedComboBox *>(QString(), Qt::FindDirectChildrenOnly);
+    return findChildren<KeyedComboBox *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QString TNewFm::text(const QString &name) const
+QString RecordDialog::text(const QString &name) const
 {
     QString t;
     if (const QLineEdit *e = edit(name))
@@ -208,13 +208,13 @@ QString TNewFm::text(const QString &name) const
     return t.isNull() ? QStringLiteral("") : t;
 }
 
-void TNewFm::setText(const QString &name, const QString &text)
+void RecordDialog::setText(const QString &name, const QString &text)
 {
     if (QLineEdit *e = edit(name))
         e->setText(text);
 }
 
-QString TNewFm::fieldCaption(const QString &name) const
+QString RecordDialog::fieldCaption(const QString &name) const
 {
     const QWidget *w = control(name);
     if (!w)
@@ -238,7 +238,7 @@ QString TNewFm::fieldCaption(const QString &name) const
     return name;
 }
 
-void TNewFm::showEvent(QShowEvent *event)
+void RecordDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     QWidget *target = m_cancel;
@@ -248,7 +248,7 @@ void TNewFm::showEvent(QShowEvent *event)
     target->setFocus(Qt::OtherFocusReason);
 }
 
-void TNewFm::keyPressEvent(QKeyEvent *event)
+void RecordDialog::keyPressEvent(QKeyEvent *event)
 {
     // Neither button is the default or the cancel button.
     switch (event->key()) {
@@ -262,7 +262,7 @@ void TNewFm::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void TNewFm::Button23Click()
+void RecordDialog::Button23Click()
 {
     if (m_saveCheck && !m_saveCheck())
         return;

@@ -2,12 +2,12 @@
 // and the column layout of the show/hide page, restored at start-up and
 // saved on exit.
 
-#include "app/errors.h"
-#include "app/prompter.h"
-#include "app/tfm.h"
-#include "app/tfm_tables.h"
+#include "app/mainwindow.h"
+#include "app/mainwindow_tables.h"
 #include "browse/gridcolumns.h"
 #include "browse/sortstatements.h"
+#include "core/errors.h"
+#include "core/prompter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,12 +25,12 @@ namespace
 QString keyButton(const GridSpec &spec, bool addKey)
 {
     if (spec.custom) {
-        for (const tfm::CustomPageSpec &page : tfm::kCustomPages)
+        for (const shell::CustomPageSpec &page : shell::kCustomPages)
             if (page.kind == spec.kind && !addKey)
                 return QLatin1String(page.removeButton);
         return QString();
     }
-    for (const tfm::RecordPageSpec &page : tfm::kRecordPages)
+    for (const shell::RecordPageSpec &page : shell::kRecordPages)
         if (page.kind == spec.kind)
             return QLatin1String(addKey ? page.addCustom : page.remove);
     return QString();
@@ -38,7 +38,7 @@ QString keyButton(const GridSpec &spec, bool addKey)
 
 } // namespace
 
-RecordGrid *TFm::makeRecordGrid(const char *name, QWidget *parent)
+RecordGrid *MainWindow::makeRecordGrid(const char *name, QWidget *parent)
 {
     auto *grid = new RecordGrid(m_dmod, QLatin1String(name), parent);
     m_layout.addGrid(grid);
@@ -55,21 +55,21 @@ RecordGrid *TFm::makeRecordGrid(const char *name, QWidget *parent)
     return grid;
 }
 
-void TFm::GridTitleClick(RecordGrid *grid, const QString &field)
+void MainWindow::GridTitleClick(RecordGrid *grid, const QString &field)
 {
     const SearchState state{m_searchEdit->text(), m_searchColumnCB->currentIndex(), m_searchColumnCB->currentText(),
                             speciesKey()};
     try {
         if (grid->spec().custom)
-            SqlUnit::CustomTitleClickSort(m_dmod, grid->spec().kind, field, state);
+            SearchStatements::CustomTitleClickSort(m_dmod, grid->spec().kind, field, state);
         else
-            SqlUnit::TitleClickSort(m_dmod, grid->spec().kind, field, state);
+            SearchStatements::TitleClickSort(m_dmod, grid->spec().kind, field, state);
     } catch (const AppError &e) {
         prompter().error(e.message());
     }
 }
 
-void TFm::GridDblClick(RecordGrid *grid, const QPoint &globalPos)
+void MainWindow::GridDblClick(RecordGrid *grid, const QPoint &globalPos)
 {
     if (QMenu *menu = grid->popupMenu())
         menu->popup(globalPos);
@@ -77,17 +77,17 @@ void TFm::GridDblClick(RecordGrid *grid, const QPoint &globalPos)
 
 // Column layout.
 
-void TFm::SelectAllColumns(Kind kind)
+void MainWindow::SelectAllColumns(Kind kind)
 {
     m_layout.SelectAllAndShow(kind);
 }
 
-void TFm::restoreColumnOrderAndVisibility()
+void MainWindow::restoreColumnOrderAndVisibility()
 {
     m_layout.restoreOrderAndVisibility();
 }
 
-void TFm::restoreColumnWidths()
+void MainWindow::restoreColumnWidths()
 {
     m_layout.restoreWidths();
     // From here on the layout on screen is the stored one, so it is saved on exit.

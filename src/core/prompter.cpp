@@ -1,0 +1,27 @@
+#include "core/prompter.h"
+
+#include <QtGlobal>
+
+namespace brevanta
+{
+
+namespace
+{
+Prompter *g_prompter = nullptr;
+}
+
+Prompter &prompter()
+{
+    if (!g_prompter)
+        qFatal("Brevanta: no dialog interface is installed");
+    return *g_prompter;
+}
+
+Prompter *setPrompter(Prompter *p)
+{
+    Prompter *before = g_prompter;
+    g_prompter = p;
+    return before;
+}
+
+} // namespace brevanta
