@@ -20,10 +20,14 @@ namespace brevanta
 // The engine's message for a Firebird status vector.
 QString firebirdStatusText(const std::intptr_t *status);
 
+class Transaction;
+
 class FbStatement
 {
 public:
     explicit FbStatement(const QSqlDatabase &db);
+    // A statement that runs in transaction and leaves its end to it.
+    explicit FbStatement(Transaction &transaction);
     ~FbStatement();
     FbStatement(const FbStatement &) = delete;
     FbStatement &operator=(const FbStatement &) = delete;

@@ -3,12 +3,12 @@
 #include "components/keyedcombobox.h"
 #include "components/populate.h"
 #include "core/errors.h"
+#include "core/fieldtext.h"
 #include "core/prompter.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
 #include "records/dialogspecs.h"
-#include "records/fieldtext.h"
 #include "records/recorddialog.h"
 #include "records/recorddialogs.h"
 
