@@ -8,6 +8,8 @@
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
+#include "import/importhost.h"
+#include "import/importwizards.h"
 #include "users/loginform.h"
 #include "users/session.h"
 #include "users/useraccounts.h"
@@ -30,6 +32,7 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent)
 {
     setObjectName(QStringLiteral("Fm"));
     setWindowTitle(QStringLiteral("Brevanta Laboratory Manager"));
+    makeImportWizards();
     buildWindow();
     resize(1300, 667);
     connect(&m_dmod, &DataModule::speciesRefreshed, this, [this] {
@@ -65,8 +68,7 @@ void MainWindow::FormShow()
     splash->showNow();
     hidePageTabs();
     showPage(QStringLiteral("Strainpage"));
-    for (const shell::ImportWizardSpec &wizard : shell::kImportWizards)
-        resetImportWizard(wizard.kind);
+    m_imports->showIntros();
     setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
         m_dmod.LoadData();
@@ -213,18 +215,6 @@ void MainWindow::hidePageTabs()
 {
     for (QTabWidget *control : findChildren<QTabWidget *>())
         control->tabBar()->hide();
-}
-
-void MainWindow::resetImportWizard(Kind kind)
-{
-    for (const shell::ImportWizardSpec &wizard : shell::kImportWizards) {
-        if (wizard.kind != kind)
-            continue;
-        auto *control = findChild<QTabWidget *>(QLatin1String(wizard.pageControl));
-        QWidget *intro = control ? control->findChild<QWidget *>(QLatin1String(wizard.intro)) : nullptr;
-        if (intro)
-            control->setCurrentWidget(intro);
-    }
 }
 
 void MainWindow::setGridHelpVisible(bool visible)

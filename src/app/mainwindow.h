@@ -23,6 +23,8 @@ namespace brevanta
 
 class ClickLabel;
 class ClientDataset;
+class ImportHost;
+class ImportWizards;
 class Prompter;
 class RecordWorkflow;
 class KeyedComboBox;
@@ -132,7 +134,17 @@ public:
     // Commands of later work: each says plainly that it is not available yet.
     void PrintMenu(Kind kind);
     void PrintCustomMenu(Kind kind);
+
+    // Import wizards (mainwindow_import.cpp). "Tools" / "Import": the Settings
+    // page, the kind's wizard, its introduction page.
     void ImportWizard(Kind kind);
+    // The buttons under "What do you want to import?": the kind's wizard,
+    // put on its introduction page except the strain wizard, which stays
+    // where it was left.
+    void ImportMainButtonClick(Kind kind);
+    // After an import: the kind's record page (inventory: the page button's command).
+    void showImportedRecords(Kind kind);
+    ImportWizards &imports() { return *m_imports; }
     void SelectAllColumns(Kind kind);
     void SearchEditKeyUp();
     void SpeciesCBChange();
@@ -176,7 +188,6 @@ private:
     QWidget *buildReferencePage(int spec);
     QWidget *buildUserAccountsPage();
     QWidget *buildColumnsPage();
-    QWidget *buildImportWizardPage(int spec);
     QWidget *buildImportMainPage();
     void buildMainMenu();
     void buildCustomPopup();
@@ -191,12 +202,15 @@ private:
     void hidePageTabs();
     // Puts the kind's import wizard back on its introduction page.
     void resetImportWizard(Kind kind);
+    void makeImportWizards();
     void setGridHelpVisible(bool visible);
     void notAvailable(const QString &command);
     void databaseCommand(void (DataModule::*command)(Prompter &));
 
     DataModule &m_dmod;
     std::unique_ptr<UserAccounts> m_accounts;
+    std::unique_ptr<ImportHost> m_importHost;
+    ImportWizards *m_imports = nullptr;
     int m_buildNumber = 0;
     bool m_formShown = false;
     bool m_sizeRestored = false;

@@ -5,6 +5,7 @@
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
 #include "components/keyedcombobox.h"
+#include "import/importwizards.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -191,6 +192,7 @@ QWidget *MainWindow::buildRecordPage(int index)
                                                {spec.remove, "Delete", [this, kind] { DeleteRecord(kind); }},
                                                {spec.addCustom, "(+) Custom list", [this, kind] { AddToCustom(kind); }},
                                            }));
+    layout->addWidget(m_imports->undoBar(kind));
     return page;
 }
 

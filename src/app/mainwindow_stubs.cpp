@@ -30,10 +30,6 @@ void MainWindow::PrintCustomMenu(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
 }
-void MainWindow::ImportWizard(Kind kind)
-{
-    notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
-}
 void MainWindow::LaunchTutorialWeb(const QString &)
 {
     notAvailable(QStringLiteral("Video tutorials"));
@@ -58,9 +54,7 @@ void MainWindow::CheckForUpdates(bool reportUpToDate)
         notAvailable(QStringLiteral("Check for updates"));
 }
 
-// Start-up steps: import selection labels, the operating-system adjustment
-// and the welcome window.
-void MainWindow::clearImportSelectionLabels() {}
+// Start-up steps: the operating-system adjustment and the welcome window.
 void MainWindow::AdjustToOSVersion() {}
 void MainWindow::showWelcomeForm() {}
 
