@@ -23,7 +23,7 @@ public:
     bool passBeginGate(Kind kind) override { return checkGate(importGate(kind), m_fm.dmod(), prompter()); }
     bool passUndoGate() override { return checkGate(Gate::Delete, m_fm.dmod(), prompter()); }
     void showRecords(Kind kind) override { m_fm.showImportedRecords(kind); }
-    void recordsRemoved(Kind) override { m_fm.GetCustomRecordCount(); }
+    void recordsRemoved(Kind) override { m_fm.updateCustomListCounts(); }
     void withSplash(const std::function<void()> &step) override
     {
         TSplashForm splash;
@@ -42,14 +42,14 @@ void MainWindow::makeImportWizards()
     m_imports = new ImportWizards(m_dmod, *m_importHost, this);
 }
 
-void MainWindow::ImportWizard(Kind kind)
+void MainWindow::importRecords(Kind kind)
 {
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QLatin1String(importKind(kind).page));
     resetImportWizard(kind);
 }
 
-void MainWindow::ImportMainButtonClick(Kind kind)
+void MainWindow::openImportWizard(Kind kind)
 {
     showSettingsPage(QLatin1String(importKind(kind).page));
     if (kind != Kind::Strain)
@@ -58,7 +58,7 @@ void MainWindow::ImportMainButtonClick(Kind kind)
 
 void MainWindow::resetImportWizard(Kind kind)
 {
-    if (class ImportWizard *wizard = m_imports->wizard(kind))
+    if (ImportWizard *wizard = m_imports->wizard(kind))
         wizard->showIntro();
 }
 

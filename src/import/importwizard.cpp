@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -65,7 +66,12 @@ ImportWizard::ImportWizard(const ImportKind &kind, DataModule &dmod, ImportHost 
         m_steps->addTab(page, s(stepName(step)));
     }
     m_steps->tabBar()->hide();
-    layout->addWidget(m_steps);
+    // The steps scroll rather than hold the window at their full height.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_steps);
+    layout->addWidget(scroll);
     showIntro();
 }
 

@@ -302,15 +302,9 @@ private slots:
             };
             add(k.print, QStringLiteral("Print ") + noun + QStringLiteral(" reports"));
             add(k.customPrint, QStringLiteral("Print ") + noun + QStringLiteral(" custom list"));
-            add(k.importItem, QStringLiteral("Import ") + noun + QStringLiteral(" records"));
         }
         const char *others[][2] = {
             {"SpeciesPrintButton", "Print species reports"},
-            {"ImportStrainsButton", "Import strain records"},
-            {"ImportPlasmidsButton", "Import plasmid records"},
-            {"ImportAntibodiesButton", "Import antibody records"},
-            {"ImportOligosButton", "Import oligo records"},
-            {"ImportInventoriesButton", "Import inventory item records"},
             {"Firsttimeusers1", "Video tutorials"},
             {"Importstrains1", "Video tutorials"},
             {"Aboutus1", "About us"},

@@ -91,7 +91,7 @@ class TestImportWizard : public QObject
     // Species Yeast and location Freezer A chosen, the first page reached.
     void strainWizardToFirstPage()
     {
-        fm()->ImportWizard(Kind::Strain);
+        fm()->importRecords(Kind::Strain);
         press(fm(), "ImportPageIntroBegin");
         pick(child<KeyedComboBox>(fm(), "SpeciesImportCB"), 1);
         press(fm(), "ImportPageSpeciesNext");
@@ -147,7 +147,7 @@ private slots:
         // Leave the wizard past its intro page first.
         auto *steps = fm()->findChild<QTabWidget *>(pageControl);
         steps->setCurrentIndex(1);
-        fm()->SettingsMenuButtonClick();
+        fm()->showSettings();
         fm()->showSettingsPage(QStringLiteral("ImportMainPage"));
         steps->setCurrentIndex(1); // "Settings" put the strain wizard back
         QVERIFY(activate(fm(), control, true));
@@ -173,8 +173,8 @@ private slots:
         QFETCH(int, rights);
         QFETCH(bool, passes);
         session().SetUserRights(rights);
-        fm()->ImportWizard(kind);
-        class ImportWizard *wizard = fm()->imports().wizard(kind);
+        fm()->importRecords(kind);
+        ImportWizard *wizard = fm()->imports().wizard(kind);
         wizard->begin();
         QCOMPARE(wizard->currentStep() != ImportStep::Intro, passes);
         QCOMPARE(prompter().messages(),
@@ -184,7 +184,7 @@ private slots:
 
     void speciesAndLocationPages()
     {
-        fm()->ImportWizard(Kind::Strain);
+        fm()->importRecords(Kind::Strain);
         press(fm(), "ImportPageIntroBegin");
         QCOMPARE(currentStep(fm(), "PageControlStrainImport"), QStringLiteral("ImportPageSpecies"));
         auto *species = child<KeyedComboBox>(fm(), "SpeciesImportCB");
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(fm()->imports().choices().ImportLocationID, 5);
 
         // The location is shared: the plasmid wizard's page shows and goes on with it.
-        fm()->ImportWizard(Kind::Plasmid);
+        fm()->importRecords(Kind::Plasmid);
         press(fm(), "ImportPageIntroPlasmidBegin");
         QCOMPARE(child<KeyedComboBox>(fm(), "ImportLocationPlasmidCB")->KeyValue(), 5);
         QVERIFY(child<QPushButton>(fm(), "ImportPageLocationPlasmidNext")->isEnabled());
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(boxLines(fm(), "StrainnoImportMemo"), numberLines(10));
 
         // "Begin" shows the number box again; it stays read-only.
-        fm()->ImportWizard(Kind::Strain);
+        fm()->importRecords(Kind::Strain);
         press(fm(), "ImportPageIntroBegin");
         QVERIFY(!numbers->isHidden());
         QVERIFY(numbers->isReadOnly());
@@ -339,17 +339,17 @@ private slots:
 
     void undoOfferEndsWhenThePageIsLeft()
     {
-        fm()->ImportWizard(Kind::Plasmid);
-        class ImportWizard *wizard = fm()->imports().wizard(Kind::Plasmid);
+        fm()->importRecords(Kind::Plasmid);
+        ImportWizard *wizard = fm()->imports().wizard(Kind::Plasmid);
         wizard->buildPreviewPage();
         wizard->import();
         QCOMPARE(fm()->currentPageName(), QStringLiteral("Plasmidpage"));
         ImportUndoBar *bar = fm()->imports().undoBar(Kind::Plasmid);
         QVERIFY(bar->isVisible());
-        fm()->StrainMenuButtonClick();
+        fm()->showKindPage(Kind::Strain);
         QVERIFY(bar->ids().isEmpty());
         QTRY_VERIFY(bar->isHidden());
-        fm()->PlasmidsMenuButtonClick();
+        fm()->showKindPage(Kind::Plasmid);
         QVERIFY(!bar->isVisible());
     }
 
@@ -375,7 +375,7 @@ private slots:
 
     void pasteKeysAndContextMenu()
     {
-        fm()->ImportWizard(Kind::Oligo);
+        fm()->importRecords(Kind::Oligo);
         auto *box = child<QPlainTextEdit>(fm(), "OligoSequenceImportMemo");
         box->clear();
         QGuiApplication::clipboard()->setText(QStringLiteral("ACGT\t20\r\nGGCC\t18\r\n"));
@@ -396,7 +396,7 @@ private slots:
 
     void pasteTable()
     {
-        fm()->ImportWizard(Kind::Plasmid);
+        fm()->importRecords(Kind::Plasmid);
         press(fm(), "ImportPageIntroPlasmidBegin");
         press(fm(), "ImportPageLocationPlasmidNext");
         child<QPlainTextEdit>(fm(), "PlasmidKeywordImportMemo")->setPlainText(QStringLiteral("old\n"));
