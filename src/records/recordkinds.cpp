@@ -13,7 +13,7 @@ using R = ColumnRole;
 using O = ColumnOption;
 
 constexpr KindGates kWriteGates{RecordGate::Write, RecordGate::Write, RecordGate::Delete, RecordGate::Write};
-constexpr KindGates kReferenceGates{RecordGate::Write, RecordGate::Write, RecordGate::Delete, RecordGate::None};
+constexpr KindGates kSpeciesGates{RecordGate::Write, RecordGate::Write, RecordGate::Delete, RecordGate::None};
 constexpr KindGates kOpenGates{RecordGate::None, RecordGate::None, RecordGate::None, RecordGate::None};
 
 // The columns every kind shares at the start of its lists.
@@ -181,7 +181,7 @@ std::vector<RecordKind> makeKinds()
                      "SPECIES",
                      NumberRule::None,
                      nullptr,
-                     kReferenceGates,
+                     kSpeciesGates,
                      {KindOption::ValuesTight},
                      DuplicateRule::CurrentRowOnly,
                      nullptr,
@@ -213,7 +213,7 @@ std::vector<RecordKind> makeKinds()
                      "SELECTION",
                      NumberRule::None,
                      nullptr,
-                     kReferenceGates,
+                     kWriteGates,
                      {KindOption::ValuesTight},
                      DuplicateRule::None,
                      nullptr,

@@ -15,6 +15,46 @@ class TestRecordRules : public QObject
     Q_OBJECT
 
 private slots:
+    // The gate each record command passes, per kind (locations are free,
+    // and so is duplicating a species).
+    void whichCommandChecksWhichGate_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("gate");
+        using G = RecordGate;
+        const struct {
+            Kind kind;
+            const char *name;
+            G create, edit, duplicate, remove;
+        } table[] = {
+            {Kind::Strain, "strain", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Plasmid, "plasmid", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Oligo, "oligo", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Antibody, "antibody", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Inventory, "inventory", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Species, "species", G::Write, G::Write, G::None, G::Delete},
+            {Kind::Location, "location", G::None, G::None, G::None, G::None},
+            {Kind::Antibiotic, "antibiotic", G::Write, G::Write, G::Write, G::Delete},
+        };
+        const char *commands[] = {"create", "edit", "duplicate", "delete"};
+        for (const auto &row : table) {
+            const G gates[] = {row.create, row.edit, row.duplicate, row.remove};
+            for (int c = 0; c < 4; ++c)
+                QTest::addRow("%s %s", commands[c], row.name)
+                    << c << static_cast<int>(row.kind) << static_cast<int>(gates[c]);
+        }
+    }
+    void whichCommandChecksWhichGate()
+    {
+        QFETCH(int, command);
+        QFETCH(int, kind);
+        QFETCH(int, gate);
+        const KindGates &gates = recordKind(static_cast<Kind>(kind)).gates;
+        const RecordGate byCommand[] = {gates.create, gates.edit, gates.duplicate, gates.remove};
+        QCOMPARE(static_cast<int>(byCommand[command]), gate);
+    }
+
     void timeStamp()
     {
         const QLocale locale = QLocale::system();
