@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/welcomeform.h"
 #include "browse/gridsetting.h"
 #include "browse/recordgrid.h"
 #include "data/datamodule.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -15,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QStyle;
 class QTabWidget;
 class QTableView;
 
@@ -129,7 +132,7 @@ public:
     void CustomButtonClick();
     void GetCustomRecordCount();
 
-    // Commands of later work: each says plainly that it is not available yet.
+    // Commands of later work say plainly that they are not available yet.
     void PrintMenu(Kind kind);
     void PrintCustomMenu(Kind kind);
     void ImportWizard(Kind kind);
@@ -137,10 +140,16 @@ public:
     void SearchEditKeyUp();
     void SpeciesCBChange();
     void GoSqlButtonClick();
+
+    // "Video tutorials" and "Help" (mainwindow_help.cpp).
     void LaunchTutorialWeb(const QString &path);
     void Aboutus1Click();
     void BrevantaHomepage1Click();
     void UpdateBrevanta1Click();
+    // Reveals sqlmemo and "Go" until the program ends (the about box's Label1).
+    void showStatementBox();
+    // The welcome window while it is open.
+    TWelcomeForm *welcomeForm() const { return m_welcomeForm; }
 
     // Start-up and shutdown steps of later work, kept in their place.
     void CheckForUpdates(bool reportUpToDate);
@@ -150,6 +159,8 @@ public:
     void clearImportSelectionLabels();
     void FillSearchColumns(int section);
     void AdjustToOSVersion();
+    // The adjustment for a system of that name.
+    void AdjustToOSVersion(const QString &osName);
     void showWelcomeForm();
 
     // Browsing: grids, search bar, column layout (mainwindow_browse.cpp, mainwindow_search.cpp).
@@ -216,6 +227,8 @@ private:
     QTabWidget *m_settingsPageControl = nullptr;
     KeyedComboBox *m_speciesCB = nullptr;
     QMenu *m_customPopup = nullptr;
+    QPointer<TWelcomeForm> m_welcomeForm;
+    QStyle *m_classicStyle = nullptr; // the grids' classic look, once needed
 
     // The record workflow with its context and the custom lists (mainwindow_records.cpp).
     struct RecordParts;

@@ -34,34 +34,7 @@ void MainWindow::ImportWizard(Kind kind)
 {
     notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
 }
-void MainWindow::LaunchTutorialWeb(const QString &)
-{
-    notAvailable(QStringLiteral("Video tutorials"));
-}
-void MainWindow::Aboutus1Click()
-{
-    notAvailable(QStringLiteral("About us"));
-}
-void MainWindow::BrevantaHomepage1Click()
-{
-    notAvailable(QStringLiteral("Visit us on Internet"));
-}
-void MainWindow::UpdateBrevanta1Click()
-{
-    CheckForUpdates(true);
-}
-
-void MainWindow::CheckForUpdates(bool reportUpToDate)
-{
-    // At start-up (reportUpToDate false) the check is silently skipped for now.
-    if (reportUpToDate)
-        notAvailable(QStringLiteral("Check for updates"));
-}
-
-// Start-up steps: import selection labels, the operating-system adjustment
-// and the welcome window.
+// Start-up step: the import wizard's selection labels.
 void MainWindow::clearImportSelectionLabels() {}
-void MainWindow::AdjustToOSVersion() {}
-void MainWindow::showWelcomeForm() {}
 
 } // namespace brevanta
