@@ -51,7 +51,7 @@ void openWebPage(const QString &url)
 }
 } // namespace
 
-void MainWindow::LaunchTutorialWeb(const QString &path)
+void MainWindow::openTutorial(const QString &path)
 {
     const QString url = sitePage(path);
     if (url.isEmpty())
@@ -61,14 +61,14 @@ void MainWindow::LaunchTutorialWeb(const QString &path)
         openWebPage(url);
 }
 
-void MainWindow::BrevantaHomepage1Click()
+void MainWindow::openHomepage()
 {
     const QString url = sitePage(QStringLiteral("/"));
     if (!url.isEmpty())
         openWebPage(url);
 }
 
-void MainWindow::Aboutus1Click()
+void MainWindow::showAbout()
 {
     QString web = UpdateCheck::siteAddress(QString());
     TAboutForm about(web, QString::fromUtf8(BREVANTA_CONTACT_MAIL), this);
@@ -82,12 +82,7 @@ void MainWindow::showStatementBox()
     m_goSqlButton->show();
 }
 
-void MainWindow::UpdateBrevanta1Click()
-{
-    CheckForUpdates(true);
-}
-
-void MainWindow::CheckForUpdates(bool reportUpToDate)
+void MainWindow::checkForUpdates(bool reportUpToDate)
 {
     UpdateCheck::Setup setup;
     setup.baseAddress = UpdateCheck::configuredBaseAddress();
@@ -99,12 +94,12 @@ void MainWindow::CheckForUpdates(bool reportUpToDate)
     UpdateCheck(setup).CheckForUpdates(reportUpToDate);
 }
 
-void MainWindow::AdjustToOSVersion()
+void MainWindow::adjustToPlatform()
 {
-    AdjustToOSVersion(osDisplayName());
+    adjustToPlatform(osDisplayName());
 }
 
-void MainWindow::AdjustToOSVersion(const QString &osName)
+void MainWindow::adjustToPlatform(const QString &osName)
 {
     if (!wantsClassicGridLook(osName))
         return;
@@ -137,11 +132,11 @@ void MainWindow::AdjustToOSVersion(const QString &osName)
             g->setStyle(m_classicStyle);
 }
 
-void MainWindow::showWelcomeForm()
+void MainWindow::showWelcome()
 {
     auto *welcome = new TWelcomeForm(this);
     connect(welcome, &TWelcomeForm::startTutorial, this,
-            [this] { LaunchTutorialWeb(ui::s(shell::kTutorials[0].path)); });
+            [this] { openTutorial(ui::s(shell::kTutorials[0].path)); });
     connect(welcome, &TWelcomeForm::startImport, this, [this] {
         showPage(QStringLiteral("Settingpage"));
         showSettingsPage(QStringLiteral("ImportMainPage"));

@@ -22,15 +22,15 @@ void MainWindow::notAvailable(const QString &command)
     prompter().message(QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command));
 }
 
-void MainWindow::PrintMenu(Kind kind)
+void MainWindow::printRecords(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" reports"));
 }
-void MainWindow::PrintCustomMenu(Kind kind)
+void MainWindow::printCustomList(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
 }
-void MainWindow::ImportWizard(Kind kind)
+void MainWindow::importRecords(Kind kind)
 {
     notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
 }
