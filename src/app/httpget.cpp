@@ -59,7 +59,7 @@ HttpAnswer httpGet(const QUrl &url, int timeoutMs, QIODevice *sink)
     idle.stop();
 
     answer.status = statusOf();
-    if (answer.error.isEmpty())
+    if (answer.error.isEmpty() && reply->isOpen())
         take();
     if (!answer.error.isEmpty())
         return answer;

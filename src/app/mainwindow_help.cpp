@@ -127,16 +127,21 @@ void MainWindow::adjustToPlatform(const QString &osName)
         grids << ui::s(spec.grid);
     for (const shell::CustomPageSpec &spec : shell::kCustomPages)
         grids << ui::s(spec.grid);
-    for (const QString &name : grids)
-        if (RecordGrid *g = grid(name))
-            g->setStyle(m_classicStyle);
+    for (const QString &name : grids) {
+        RecordGrid *g = grid(name);
+        if (!g)
+            continue;
+        g->setStyle(m_classicStyle);
+        // A style reaches no child by itself: the headers and scroll bars take it too.
+        for (QWidget *part : g->findChildren<QWidget *>())
+            part->setStyle(m_classicStyle);
+    }
 }
 
 void MainWindow::showWelcome()
 {
     auto *welcome = new TWelcomeForm(this);
-    connect(welcome, &TWelcomeForm::startTutorial, this,
-            [this] { openTutorial(ui::s(shell::kTutorials[0].path)); });
+    connect(welcome, &TWelcomeForm::startTutorial, this, [this] { openTutorial(ui::s(shell::kTutorials[0].path)); });
     connect(welcome, &TWelcomeForm::startImport, this, [this] {
         showPage(QStringLiteral("Settingpage"));
         showSettingsPage(QStringLiteral("ImportMainPage"));
