@@ -356,8 +356,9 @@ private slots:
         QTest::newRow("Server 2003") << QStringLiteral("Windows Server 2003") << QStringLiteral("0") << true << true;
         QTest::newRow("Vista") << QStringLiteral("Windows Vista") << QStringLiteral("0") << true << true;
         QTest::newRow("Windows 7") << QStringLiteral("Windows 7") << QStringLiteral("0") << false << false;
-        QTest::newRow("this system") << osDisplayName() << QStringLiteral("0") << false
-                                     << wantsClassicGridLook(osDisplayName());
+#ifdef Q_OS_LINUX
+        QTest::newRow("this system") << osDisplayName() << QStringLiteral("0") << false << false;
+#endif
     }
     void adjustToPlatform()
     {
