@@ -97,6 +97,7 @@ public:
     // "Tools" / "Database".
     void Makeacopy1Click();
     void Load1Click();
+    void ConvertToUtf81Click();
 
     // The account page.
     void Button55Click();

@@ -4,6 +4,7 @@
 #include "app/mainwindow_tables.h"
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "users/session.h"
 #include "users/useraccounts.h"
 
 #include <QComboBox>
@@ -120,6 +121,12 @@ void MainWindow::Makeacopy1Click()
 void MainWindow::Load1Click()
 {
     databaseCommand(&DataModule::Load1Click);
+}
+
+void MainWindow::ConvertToUtf81Click()
+{
+    if (checkGate(Gate::Admin, m_dmod, prompter()))
+        databaseCommand(&DataModule::ConvertToUtf8Click);
 }
 
 void MainWindow::Button55Click()

@@ -62,6 +62,7 @@ void MainWindow::buildMainMenu()
     QMenu *database = addMenu(tools, "Database1", "Database");
     addItem(database, "Makeacopy1", "Make a copy..", [this] { Makeacopy1Click(); });
     addItem(database, "Load1", "Change database..", [this] { Load1Click(); });
+    addItem(database, "ConvertToUtf81", "Convert to UTF-8..", [this] { ConvertToUtf81Click(); });
     tools->addMenu(database);
     addItem(tools, "Showhidecolumns1", "Show/hide columns", [this] { Showhidecolumns1Click(); });
     bar->addMenu(tools);
