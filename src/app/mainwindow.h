@@ -85,6 +85,7 @@ public:
     // "Tools" / "Database".
     void copyDatabase();
     void changeDatabase();
+    void convertDatabaseToUtf8();
 
     // The account page.
     void addAccount();
