@@ -30,27 +30,5 @@ void MainWindow::printCustomList(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
 }
-void MainWindow::openTutorial(const QString &)
-{
-    notAvailable(QStringLiteral("Video tutorials"));
-}
-void MainWindow::showAbout()
-{
-    notAvailable(QStringLiteral("About us"));
-}
-void MainWindow::openHomepage()
-{
-    notAvailable(QStringLiteral("Visit us on Internet"));
-}
-void MainWindow::checkForUpdates(bool reportUpToDate)
-{
-    // At start-up (reportUpToDate false) the check is silently skipped for now.
-    if (reportUpToDate)
-        notAvailable(QStringLiteral("Check for updates"));
-}
-
-// Start-up steps: the operating-system adjustment and the welcome window.
-void MainWindow::adjustToPlatform() {}
-void MainWindow::showWelcome() {}
 
 } // namespace brevanta

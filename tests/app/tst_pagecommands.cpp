@@ -305,11 +305,6 @@ private slots:
         }
         const char *others[][2] = {
             {"SpeciesPrintButton", "Print species reports"},
-            {"Firsttimeusers1", "Video tutorials"},
-            {"Importstrains1", "Video tutorials"},
-            {"Aboutus1", "About us"},
-            {"BrevantaHomepage1", "Visit us on Internet"},
-            {"UpdateBrevanta1", "Check for updates"},
         };
         for (const auto &o : others)
             QTest::addRow("%s", o[0]) << QString::fromLatin1(o[0]) << notAvailable(QString::fromLatin1(o[1]));
