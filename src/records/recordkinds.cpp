@@ -115,7 +115,8 @@ std::vector<RecordKind> makeKinds()
           {"allplasmids", C},
           {"strainposition", C}}},
         "DELETE FROM STRAINS WHERE ID = :ID",
-        {{"NAME", 100}, {"STRAINPOSITION", 50}, {"TIMEADDED", 25}}});
+        {{"NAME", 100}, {"STRAINPOSITION", 50}, {"TIMEADDED", 25}},
+        {"STRAINNO", "NAME", "Name"}});
 
     // ----------------------------------------------------------------- plasmid
     kinds.push_back(RecordKind{
@@ -200,7 +201,8 @@ std::vector<RecordKind> makeKinds()
           {"location", C},
           {"timeadded", Src::Stamp}}},
         "DELETE FROM PLASMID WHERE ID = :ID",
-        {{"NAME", 100}, {"TIMEADDED", 25}}});
+        {{"NAME", 100}, {"TIMEADDED", 25}},
+        {"PLASMIDNO", "NAME", "Name"}});
 
     // ------------------------------------------------------------------- oligo
     kinds.push_back(RecordKind{
@@ -280,7 +282,8 @@ std::vector<RecordKind> makeKinds()
           {"location", C},
           {"timeadded", Src::Stamp}}},
         "DELETE FROM OLIGO WHERE ID = :ID",
-        {{"NAME", 100}, {"LENGTHBP", 100}, {"TIMEADDED", 25}}});
+        {{"NAME", 100}, {"LENGTHBP", 100}, {"TIMEADDED", 25}},
+        {"OLIGONO", "NAME", "Name"}});
 
     // ---------------------------------------------------------------- antibody
     // The edit statement leaves ABNUMBER alone: an antibody keeps its number.
@@ -374,7 +377,8 @@ std::vector<RecordKind> makeKinds()
           {"color", C},
           {"timeadded", Src::Stamp}}},
         "DELETE FROM ANTIBODY WHERE ID = :ID",
-        {{"TIMEADDED", 25}}});
+        {{"TIMEADDED", 25}},
+        {"ABNUMBER", "ABNAME", "Name"}});
 
     // --------------------------------------------------------------- inventory
     // The new item's number travels as text (the database converts it); the
@@ -461,7 +465,8 @@ std::vector<RecordKind> makeKinds()
           {"customid", Src::Zero},
           {"locationid", C}}},
         "DELETE FROM INVENTORY WHERE ID = :ID",
-        {}});
+        {},
+        {"INVENTORYNO", "NAME", "Name"}});
 
     // ----------------------------------------------------------------- species
     kinds.push_back(RecordKind{
@@ -494,7 +499,8 @@ std::vector<RecordKind> makeKinds()
          "VALUES (:id, :name, :comment1, :comment2, :reference, :color)",
          {{"id", Src::NextId}, {"name", C}, {"comment1", C}, {"comment2", C}, {"reference", C}, {"color", C}}},
         "DELETE FROM SPECIES WHERE ID = :ID",
-        {}});
+        {},
+        {nullptr, "NAME", "Species"}});
 
     // ---------------------------------------------------------------- location
     kinds.push_back(
@@ -524,7 +530,8 @@ std::vector<RecordKind> makeKinds()
                     {{"text", T}, {"comment1", T}, {"comment2", T}}},
                    {nullptr, {}},
                    "DELETE FROM LOCATIONS WHERE ID = :ID",
-                   {}});
+                   {},
+                   {nullptr, "TEXT", "Location"}});
 
     // -------------------------------------------------------------- antibiotic
     kinds.push_back(RecordKind{Kind::Antibiotic,
@@ -561,7 +568,8 @@ std::vector<RecordKind> makeKinds()
                                 {{"text", T}, {"conc", T}, {"comment1", T}, {"comment2", T}, {"abr", T}}},
                                {nullptr, {}},
                                "DELETE FROM SELECTION WHERE ID = :ID",
-                               {}});
+                               {},
+                               {nullptr, "TEXT", "Antibiotic"}});
     return kinds;
 }
 
