@@ -102,7 +102,7 @@ std::optional<ImportFault> checkRows(const ImportKind &kind, const PreviewTable 
                     return fault;
                 }
             } else {
-                const int length = PasteText::characters(value);
+                const int length = characterCount(value);
                 if (length > box.width) {
                     fault.problem = QStringLiteral("'%1' has %2 characters, more than the %3 the column holds")
                                         .arg(elided(value))

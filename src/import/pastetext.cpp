@@ -34,15 +34,6 @@ QString boxText(const QStringList &values)
     return values.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-int characters(const QString &text)
-{
-    int count = 0;
-    for (const QChar c : text)
-        if (!c.isLowSurrogate())
-            ++count;
-    return count;
-}
-
 Table parseTable(const QString &text)
 {
     Table table;

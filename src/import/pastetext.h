@@ -19,9 +19,6 @@ QStringList lines(const QString &text);
 // The box text that gives back exactly these lines.
 QString boxText(const QStringList &lines);
 
-// The characters (code points) of a text, as a VARCHAR column counts them.
-int characters(const QString &text);
-
 // A block copied from a spreadsheet: rows at line breaks, cells at tabs. A
 // cell that begins with a double quote runs to the closing quote, with tabs
 // and line breaks inside it and "" standing for one quote. A last empty line

@@ -55,12 +55,6 @@ private slots:
         QCOMPARE(PasteText::lines(PasteText::boxText(lines)), lines);
     }
 
-    void characters()
-    {
-        QCOMPARE(PasteText::characters(QStringLiteral("abc")), 3);
-        QCOMPARE(PasteText::characters(QString::fromUtf8("\xc3\xa4\xf0\x9f\x98\x80x")), 3); // ä, an emoji, x
-    }
-
     void previewShape_data()
     {
         QTest::addColumn<Kind>("kind");
