@@ -190,7 +190,7 @@ QString DataModule::GetDBPath()
     return ReadStrFromIni(section, key);
 }
 
-bool DataModule::DataModuleCreate(Prompter &prompter)
+bool DataModule::openAtStart(Prompter &prompter)
 {
     Connection::close();
     QString path;
@@ -244,7 +244,7 @@ QString DataModule::databasePath() const
     return Connection::path();
 }
 
-void DataModule::LoadData()
+void DataModule::loadData()
 {
     const Kind order[] = {Kind::User,    Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
                           Kind::Species, Kind::Location, Kind::Antibiotic, Kind::Inventory};
@@ -347,7 +347,7 @@ void DataModule::copyDatabaseTo(const QString &target)
                            .arg(QDir::toNativeSeparators(target), failure));
 }
 
-void DataModule::Makeacopy1Click(Prompter &prompter)
+void DataModule::copyDatabase(Prompter &prompter)
 {
     if (!prompter.question(QStringLiteral("Do you want to make a copy of the database?")))
         return;
@@ -368,7 +368,7 @@ void DataModule::Makeacopy1Click(Prompter &prompter)
     copyDatabaseTo(*file);
 }
 
-void DataModule::Load1Click(Prompter &prompter)
+void DataModule::changeDatabase(Prompter &prompter)
 {
     Prompter::FileDialog dlg;
     dlg.title = QStringLiteral("Change database");

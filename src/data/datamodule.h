@@ -36,13 +36,13 @@ public:
     // Connection set-up at start. A missing file is offered for creation
     // through the prompter; a file that cannot be opened is explained in
     // plain words. Returns false when the program must end.
-    bool DataModuleCreate(Prompter &prompter);
+    bool openAtStart(Prompter &prompter);
     // Opens the given file directly (tests, tools); throws DbError.
     void openDatabase(const QString &path);
     QString databasePath() const;
 
     // Opens every read path, in the design's order.
-    void LoadData();
+    void loadData();
     // Reload of a kind after a write through its statement query.
     void reload(Kind kind);
     // Reload, then make the first row whose field equals value current.
@@ -62,9 +62,9 @@ public:
     QObject *object(const QString &name) const;
 
     // "Tools" / "Database" / "Make a copy..": copies the database in use.
-    void Makeacopy1Click(Prompter &prompter);
+    void copyDatabase(Prompter &prompter);
     // "Tools" / "Database" / "Change database..": stores the file for the next start.
-    void Load1Click(Prompter &prompter);
+    void changeDatabase(Prompter &prompter);
 
     // Copies the open database file to target consistently (detach, copy,
     // attach again); throws AppError naming what failed.
