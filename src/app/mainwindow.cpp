@@ -3,7 +3,7 @@
 #include "app/clicklabel.h"
 #include "app/mainwindow_tables.h"
 #include "app/screenfit.h"
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 #include "components/hiddentabs.h"
 #include "core/errors.h"
 #include "core/prompter.h"
@@ -12,7 +12,7 @@
 #include "data/datamodule.h"
 #include "import/importhost.h"
 #include "import/importwizards.h"
-#include "users/loginform.h"
+#include "users/logindialog.h"
 #include "users/session.h"
 #include "users/useraccounts.h"
 
@@ -65,14 +65,14 @@ void MainWindow::startUp()
     m_buildNumber = 3;
     if (ReadBoolFromIni(QStringLiteral("Updates"), QStringLiteral("startup")))
         checkForUpdates(false);
-    auto splash = std::make_unique<TSplashForm>();
+    auto splash = std::make_unique<SplashScreen>();
     splash->showNow();
     hidePageTabs();
     showPage(QStringLiteral("Strainpage"));
     m_imports->showIntros();
     setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
-        m_dmod.LoadData();
+        m_dmod.loadData();
         restoreWindowSize();
         m_sizeRestored = true;
         restoreColumnOrderAndVisibility();
