@@ -3,7 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "app/mainwindow_tables.h"
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 #include "core/prompter.h"
 #include "import/importhost.h"
 #include "import/importkinds.h"
@@ -26,7 +26,7 @@ public:
     void recordsRemoved(Kind) override { m_fm.updateCustomListCounts(); }
     void withSplash(const std::function<void()> &step) override
     {
-        TSplashForm splash;
+        SplashScreen splash;
         splash.showNow();
         step();
     }

@@ -38,7 +38,7 @@ struct Started {
         world.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (2, 'E. coli')"));
         world.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (4, 'Freezer A')"));
         world.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (5, 'Shelf B')"));
-        dmod->LoadData();
+        dmod->loadData();
         fm = startShell(*dmod, QStringLiteral("admin"), QString());
         world.prompter.clear();
     }
