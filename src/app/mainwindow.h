@@ -25,6 +25,7 @@ class ClickLabel;
 class ClientDataset;
 class Prompter;
 class RecordWorkflow;
+class ReportCommands;
 class KeyedComboBox;
 class UserAccounts;
 
@@ -129,9 +130,13 @@ public:
     void CustomButtonClick();
     void GetCustomRecordCount();
 
-    // Commands of later work: each says plainly that it is not available yet.
+    // Print menus (mainwindow_reports.cpp): a page's "Print" button opens its
+    // print menu at the mouse pointer; the report commands own the rest.
     void PrintMenu(Kind kind);
     void PrintCustomMenu(Kind kind);
+    ReportCommands &reports();
+
+    // Commands of later work: each says plainly that it is not available yet.
     void ImportWizard(Kind kind);
     void SelectAllColumns(Kind kind);
     void SearchEditKeyUp();
@@ -185,6 +190,8 @@ private:
     void wireSearchBar();
     // The record workflow, the custom lists and the grids' pop-up menus (mainwindow_records.cpp).
     void wireRecordCommands();
+    // The custom grids' right click opens their print menus (mainwindow_reports.cpp).
+    void wireReportCommands();
     void buildRecordPopup(Kind kind);
     void markRows(Kind kind, const QList<int> &ids, int nValue);
     void showKindPage(Kind kind);
@@ -223,6 +230,10 @@ private:
         void operator()(RecordParts *parts) const;
     };
     std::unique_ptr<RecordParts, RecordPartsDeleter> m_recordParts;
+    struct ReportsDeleter {
+        void operator()(ReportCommands *reports) const;
+    };
+    std::unique_ptr<ReportCommands, ReportsDeleter> m_reports;
 };
 
 } // namespace brevanta

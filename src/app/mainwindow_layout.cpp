@@ -57,6 +57,7 @@ void MainWindow::buildWindow()
     buildCustomPopup();
     buildMainMenu();
     wireRecordCommands();
+    wireReportCommands();
     hidePageTabs();
 }
 

@@ -22,14 +22,6 @@ void MainWindow::notAvailable(const QString &command)
     prompter().message(QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command));
 }
 
-void MainWindow::PrintMenu(Kind kind)
-{
-    notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" reports"));
-}
-void MainWindow::PrintCustomMenu(Kind kind)
-{
-    notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
-}
 void MainWindow::ImportWizard(Kind kind)
 {
     notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
