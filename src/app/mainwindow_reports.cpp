@@ -44,13 +44,13 @@ ReportCommands &MainWindow::reports()
     return *m_reports;
 }
 
-void MainWindow::PrintMenu(Kind kind)
+void MainWindow::printRecords(Kind kind)
 {
     if (const PrintMenuSpec *spec = printMenuFor(kind, false))
         reports().menu(printMenuIndex(*spec))->popup(QCursor::pos());
 }
 
-void MainWindow::PrintCustomMenu(Kind kind)
+void MainWindow::printCustomList(Kind kind)
 {
     if (const PrintMenuSpec *spec = printMenuFor(kind, true))
         reports().menu(printMenuIndex(*spec))->popup(QCursor::pos());

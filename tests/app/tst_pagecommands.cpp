@@ -285,27 +285,25 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("message");
+        // The Print buttons open their print menus (tst_printmenus).
         const struct {
             const char *noun;
-            const char *print, *customPrint, *importItem;
+            const char *importItem;
         } kinds[] = {
-            {"strain", "StrainPrintButton", "CustomStrainPrintButton", "ImportStrains1"},
-            {"oligo", "OligoPrintButton", "CustomOligoPrintButton", "ImportOligos1"},
-            {"plasmid", "PlasmidPrintButton", "CustomPlasmidPrintButton", "ImportPlasmids1"},
-            {"antibody", "AntibodyPrintButton", "CustomAntibodyPrintButton", "ImportAntibodies1"},
-            {"inventory item", "InventoryPrintButton", "CustomInventoryPrintButton", "ImportInventories1"},
+            {"strain", "ImportStrains1"},
+            {"oligo", "ImportOligos1"},
+            {"plasmid", "ImportPlasmids1"},
+            {"antibody", "ImportAntibodies1"},
+            {"inventory item", "ImportInventories1"},
         };
         for (const auto &k : kinds) {
             const QString noun = QString::fromLatin1(k.noun);
             const auto add = [](const char *control, const QString &command) {
                 QTest::addRow("%s", control) << QString::fromLatin1(control) << notAvailable(command);
             };
-            add(k.print, QStringLiteral("Print ") + noun + QStringLiteral(" reports"));
-            add(k.customPrint, QStringLiteral("Print ") + noun + QStringLiteral(" custom list"));
             add(k.importItem, QStringLiteral("Import ") + noun + QStringLiteral(" records"));
         }
         const char *others[][2] = {
-            {"SpeciesPrintButton", "Print species reports"},
             {"ImportStrainsButton", "Import strain records"},
             {"ImportPlasmidsButton", "Import plasmid records"},
             {"ImportAntibodiesButton", "Import antibody records"},
