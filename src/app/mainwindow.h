@@ -83,6 +83,7 @@ public:
     // "Tools" / "Database".
     void copyDatabase();
     void changeDatabase();
+    void convertDatabaseToUtf8();
 
     // The account page.
     void addAccount();

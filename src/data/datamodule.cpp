@@ -8,7 +8,9 @@
 #include "data/connection.h"
 #include "data/datasetmodel.h"
 #include "data/dbcreate.h"
+#include "data/diskstructure.h"
 #include "data/statementquery.h"
+#include "data/utf8conversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,12 +64,14 @@ int locationWidth(Kind k)
 QString openFailure(const QString &path, const QString &engineText)
 {
     const QString lower = engineText.toLower();
-    QString reason;
+    QString reason = DiskStructure::explain(path, engineText);
+    if (!reason.isEmpty())
+        return QStringLiteral("The database file \"%1\" cannot be opened.\n\n%2\n\nBrevanta will now close.")
+            .arg(QDir::toNativeSeparators(path), reason);
     if (lower.contains(QStringLiteral("already opened with engine instance")) ||
         (lower.contains(QStringLiteral("lock")) && lower.contains(QStringLiteral("database"))))
         reason = QStringLiteral("It is in use by another running Brevanta. Close the other Brevanta and start again.");
     else if (lower.contains(QStringLiteral("not a valid database")) || lower.contains(QStringLiteral("wrong file")) ||
-             lower.contains(QStringLiteral("unsupported on-disk structure")) ||
              lower.contains(QStringLiteral("file is not a")) ||
              lower.contains(QStringLiteral("file size is less than expected")))
         reason = QStringLiteral("It is not a Brevanta (Firebird) database file.");
@@ -376,6 +380,39 @@ void DataModule::Load1Click(Prompter &prompter)
     dlg.defaultSuffix = QStringLiteral("fdb");
     const std::optional<QString> file = prompter.openFile(dlg);
     if (!file || file->isEmpty())
+        return;
+    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
+    prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
+}
+
+void DataModule::ConvertToUtf8Click(Prompter &prompter)
+{
+    if (!Utf8Conversion::isNeeded()) {
+        prompter.message(QStringLiteral("Every text column of this database has its character set already; there is "
+                                        "nothing to convert."));
+        return;
+    }
+    Prompter::FileDialog dlg;
+    dlg.title = QStringLiteral("Specify where you want the database in UTF-8 saved..");
+    dlg.folder = QFileInfo(Connection::path()).absolutePath();
+    dlg.filter = QStringLiteral("Brevanta database|*.fdb");
+    dlg.defaultSuffix = QStringLiteral("fdb");
+    const std::optional<QString> file = prompter.saveFile(dlg);
+    if (!file)
+        return;
+    if (file->trimmed().isEmpty()) {
+        prompter.message(QStringLiteral("Invalid filename."));
+        return;
+    }
+    const Utf8Conversion::Result result = Utf8Conversion::convert(*file);
+    const QString question =
+        QStringLiteral("The database has been converted to \"%1\": %2 tables and %3 rows, every row checked "
+                       "against this database, which is unchanged.\n\nDo you want Brevanta to use the new file from "
+                       "its next start?")
+            .arg(QDir::toNativeSeparators(*file))
+            .arg(result.tables)
+            .arg(result.rows);
+    if (!prompter.question(question))
         return;
     WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
     prompter.message(QStringLiteral("Please restart Brevanta to load new database."));

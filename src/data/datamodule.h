@@ -66,6 +66,10 @@ public:
     // "Tools" / "Database" / "Change database..": stores the file for the next start.
     void Load1Click(Prompter &prompter);
 
+    // "Tools" / "Database" / "Convert to UTF-8..": writes a copy of a database
+    // without character sets whose texts are UTF8, and offers to use it.
+    void ConvertToUtf8Click(Prompter &prompter);
+
     // Copies the open database file to target consistently (detach, copy,
     // attach again); throws AppError naming what failed.
     void copyDatabaseTo(const QString &target);
