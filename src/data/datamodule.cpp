@@ -155,6 +155,11 @@ DataModule::DataModule(QObject *parent) : QObject(parent)
 
 DataModule::~DataModule()
 {
+    closeConnection();
+}
+
+void DataModule::closeConnection()
+{
     // The statement queries let go of their results before the connection closes.
     m_utilQuery->close();
     for (auto &k : m_kinds)
@@ -328,10 +333,7 @@ void DataModule::copyDatabaseTo(const QString &target)
     const QString part = target + QStringLiteral(".part");
     QString failure;
     // Detach so the engine has written every page, copy, attach again.
-    m_utilQuery->close();
-    for (auto &k : m_kinds)
-        k->util->close();
-    Connection::close();
+    closeConnection();
     QFile::remove(part);
     QFile in(from);
     if (!QFile::copy(from, part)) {

@@ -40,6 +40,9 @@ public:
     // Opens the given file directly (tests, tools); throws DbError.
     void openDatabase(const QString &path);
     QString databasePath() const;
+    // Lets go of the database file (the statement queries first); the
+    // self-update calls it before the new program opens the file.
+    void closeConnection();
 
     // Opens every read path, in the design's order.
     void LoadData();
