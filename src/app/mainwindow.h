@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/welcomeform.h"
+#include "app/welcomewindow.h"
 #include "browse/gridsetting.h"
 #include "browse/recordgrid.h"
 #include "data/datamodule.h"
@@ -51,7 +51,7 @@ public:
     void startUp();
     // Saves the settings when the window goes (only after a start-up).
     void saveOnExit();
-    // Client size from App_size.
+    // Client size from App_size, fitted to the screens (centred on the primary one).
     void restoreWindowSize();
     // Everything that is saved on exit, in one write.
     void writeSettings();
@@ -134,7 +134,7 @@ public:
     // Reveals sqlmemo and "Go" until the program ends (the about box's Label1).
     void showStatementBox();
     // The welcome window while it is open.
-    TWelcomeForm *welcomeForm() const { return m_welcomeForm; }
+    WelcomeWindow *welcomeForm() const { return m_welcomeForm; }
 
     // Start-up steps, in the order the start-up runs them.
     void restoreColumnOrderAndVisibility();
@@ -208,6 +208,9 @@ private:
     bool m_sizeRestored = false;
     bool m_speciesRestored = false;
     bool m_layoutRestored = false;
+    // App_size as stored, and the size it was given to fit the screen.
+    QSize m_storedSize;
+    QSize m_fittedSize;
     GridSetting m_layout;
 
     QLabel *m_versionLabel = nullptr;
@@ -222,7 +225,7 @@ private:
     QTabWidget *m_settingsPageControl = nullptr;
     KeyedComboBox *m_speciesCB = nullptr;
     QMenu *m_customPopup = nullptr;
-    QPointer<TWelcomeForm> m_welcomeForm;
+    QPointer<WelcomeWindow> m_welcomeForm;
     QStyle *m_classicStyle = nullptr; // the grids' classic look, once needed
 
     // The record workflow with its context and the custom lists (mainwindow_records.cpp).

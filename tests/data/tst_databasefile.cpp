@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/filecopy.h"
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
@@ -7,6 +8,7 @@
 #include "testworld.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
@@ -59,7 +61,7 @@ private slots:
         w.prompter.answers << yes;
         if (file != QStringLiteral("<cancel>"))
             w.prompter.fileAnswers << file;
-        d.Makeacopy1Click(w.prompter);
+        d.copyDatabase(w.prompter);
         QCOMPARE(w.prompter.questions(), QStringList{QStringLiteral("Do you want to make a copy of the database?")});
         QCOMPARE(w.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (yes) {
@@ -89,7 +91,7 @@ private slots:
         old.close();
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
-        d.Makeacopy1Click(w.prompter);
+        d.copyDatabase(w.prompter);
         QVERIFY2(w.prompter.errors().isEmpty(), qPrintable(w.prompter.errors().join(QLatin1Char('\n'))));
         QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 
@@ -109,7 +111,7 @@ private slots:
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
         try {
-            d.Makeacopy1Click(w.prompter);
+            d.copyDatabase(w.prompter);
             QFAIL("a failed copy was silent");
         } catch (const AppError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("copy.fdb")), qPrintable(e.message()));
@@ -120,22 +122,96 @@ private slots:
         // Copying onto the file in use is refused, not attempted.
         w.prompter.answers << true;
         w.prompter.fileAnswers << w.dbPath();
-        QVERIFY_THROWS_EXCEPTION(AppError, d.Makeacopy1Click(w.prompter));
+        QVERIFY_THROWS_EXCEPTION(AppError, d.copyDatabase(w.prompter));
         QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM USERACCOUNT")).toInt(), 1);
+    }
+
+    // A copy that fails says why, naming the file, never "Unknown error".
+    void copyFailureGivesTheReason_data()
+    {
+        QTest::addColumn<QString>("target"); // $ the world's folder
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("target folder missing")
+            << "$no/such/folder/copy.fdb"
+            << QStringList{QStringLiteral("folder"), QStringLiteral("no/such/folder"),
+                           QStringLiteral("does not exist")};
+        QTest::newRow("target folder is a file")
+            << "$plain.txt/copy.fdb" << QStringList{QStringLiteral("plain.txt"), QStringLiteral("is not a folder")};
+    }
+    void copyFailureGivesTheReason()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, said);
+        TestWorld w;
+        DataModule &d = w.openData();
+        QFile plain(w.folder() + QStringLiteral("plain.txt"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        target.replace(QLatin1Char('$'), w.folder());
+        w.prompter.answers << true;
+        w.prompter.fileAnswers << target;
+        QString message;
+        try {
+            d.copyDatabase(w.prompter);
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("copy.fdb")), qPrintable(message));
+        for (const QString &part : said)
+            QVERIFY2(message.contains(part), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("Unknown error"), Qt::CaseInsensitive), qPrintable(message));
+        d.reload(Kind::User); // the connection is back
+        QCOMPARE(d.dataset(Kind::User)->recordCount(), 1);
+    }
+
+    // The copy itself: an unreadable source and a full disk name their file
+    // and the system's reason; nothing half written stays behind.
+    void fileCopyReasons()
+    {
+        TestWorld w(false);
+        const QString source = w.folder() + QStringLiteral("source.bin");
+        QFile src(source);
+        QVERIFY(src.open(QIODevice::WriteOnly));
+        src.write(QByteArray(3 << 20, 'x'));
+        src.close();
+
+        const QString missing = w.folder() + QStringLiteral("missing.fdb");
+        try {
+            copyFile(missing, w.folder() + QStringLiteral("out.fdb"));
+            QFAIL("an unreadable source was copied");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("missing.fdb")) &&
+                         e.message().contains(QStringLiteral("cannot be read")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(w.folder() + QStringLiteral("out.fdb")));
+
+        if (QFileInfo(QStringLiteral("/dev/full")).isWritable()) {
+            try {
+                copyFile(source, QStringLiteral("/dev/full"), QStringLiteral("/media/stick/copy.fdb"));
+                QFAIL("a copy onto a full disk was reported as done");
+            } catch (const AppError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("/media/stick/copy.fdb")), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("No space left on device")), qPrintable(e.message()));
+            }
+        }
+
+        copyFile(source, w.folder() + QStringLiteral("fine.bin"));
+        QCOMPARE(QFileInfo(w.folder() + QStringLiteral("fine.bin")).size(), qint64(3 << 20));
     }
 
     void changeDatabase()
     {
         TestWorld w;
         DataModule &d = w.openData();
-        d.Load1Click(w.prompter); // cancelled: silent
+        d.changeDatabase(w.prompter); // cancelled: silent
         QVERIFY(w.prompter.messages().isEmpty());
         QCOMPARE(w.prompter.fileDialogs.last().title, QStringLiteral("Change database"));
 
         const QString other = w.folder() + QStringLiteral("other.fdb");
         createDatabase(other, false);
         w.prompter.fileAnswers << other;
-        d.Load1Click(w.prompter);
+        d.changeDatabase(w.prompter);
         QCOMPARE(w.prompter.messages(), QStringList{QStringLiteral("Please restart Brevanta to load new database.")});
         QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), other);
         // Work goes on in the old file until the next start.
@@ -157,12 +233,12 @@ private slots:
         TestWorld w(false);
         w.prompter.answers << create;
         DataModule d;
-        QCOMPARE(d.DataModuleCreate(w.prompter), create);
+        QCOMPARE(d.openAtStart(w.prompter), create);
         QCOMPARE(w.prompter.questions().size(), 1);
         QVERIFY2(w.prompter.questions().first().contains(w.dbPath()), qPrintable(w.prompter.questions().first()));
         QCOMPARE(QFile::exists(w.dbPath()), create);
         if (create) {
-            d.LoadData();
+            d.loadData();
             QCOMPARE(d.dataset(Kind::User)->fieldValue(QStringLiteral("NAME")).toString(), QStringLiteral("admin"));
         }
     }
@@ -211,7 +287,7 @@ private slots:
         }();
         {
             DataModule d;
-            QVERIFY(!d.DataModuleCreate(w.prompter));
+            QVERIFY(!d.openAtStart(w.prompter));
         }
         QCOMPARE(w.prompter.errors().size(), 1);
         const QString text = w.prompter.errors().first();
