@@ -4,7 +4,7 @@
 // window from here.
 
 #include "app/mainwindow.h"
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 #include "reports/reportcommands.h"
 
 #include <QCursor>
@@ -30,10 +30,10 @@ ReportCommands &MainWindow::reports()
             if (RecordGrid *g = grid(name))
                 g->setUpdatesEnabled(!suspended);
         };
-        auto splash = std::make_shared<std::unique_ptr<TSplashForm>>();
+        auto splash = std::make_shared<std::unique_ptr<SplashScreen>>();
         hooks.busy = [this, splash](bool busy) {
             if (busy) {
-                *splash = std::make_unique<TSplashForm>(this);
+                *splash = std::make_unique<SplashScreen>(this);
                 (*splash)->showNow();
             } else {
                 splash->reset();
