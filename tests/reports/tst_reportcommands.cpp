@@ -56,7 +56,7 @@ private slots:
         m_world = std::make_unique<TestWorld>();
         m_dmod = &m_world->openData();
         reporttest::seedReports(*m_world, 12);
-        m_dmod->LoadData();
+        m_dmod->loadData();
         ReportCommands::Hooks hooks;
         hooks.selectedIds = [this](const QString &grid) { return m_selected.value(grid); };
         hooks.suspendGrid = [this](const QString &grid, bool on) {

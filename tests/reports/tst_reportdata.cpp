@@ -34,7 +34,7 @@ private slots:
         m_world = std::make_unique<TestWorld>();
         m_dmod = &m_world->openData();
         reporttest::seedReports(*m_world, 20);
-        m_dmod->LoadData();
+        m_dmod->loadData();
         m_sets = std::make_unique<ReportDataSets>(*m_dmod);
     }
 
