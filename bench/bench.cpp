@@ -16,11 +16,15 @@
 #include "data/demodata.h"
 #include "data/statementquery.h"
 #include "import/importrun.h"
+#include "reports/pdfreportwriter.h"
+#include "reports/reportdata.h"
+#include "reports/reportlayout.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -122,7 +126,10 @@ void line(const QString &what, double ms, double engineMs)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reports measure text with fonts: a window system is needed, none is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     int strains = 100000;
     QString path;
     bool json = false;
@@ -238,6 +245,29 @@ int main(int argc, char **argv)
         dmod.reload(Kind::Strain);
         const double undo10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
 
+        // Reports: the strain overview as a PDF file, of 1,000 strains and of all.
+        ReportDataSets reportSets(dmod);
+        ReportDataSet &strainSet = reportSets.byName(QStringLiteral("StrainDataset"));
+        strainSet.setFirstToLast();
+        const QString reportFile = QDir::temp().filePath(QStringLiteral("brevanta-bench-report.pdf"));
+        auto reportPdf = [&](int count) {
+            std::vector<int> rows = strainSet.rows();
+            rows.resize(std::min(rows.size(), static_cast<size_t>(count)));
+            const ReportLayout report(reportTemplate(QStringLiteral("StrainReport")), *strainSet.dataset(),
+                                      std::move(rows));
+            return timeMs(
+                [&] {
+                    PdfReportWriter writer(reportFile);
+                    writeReport(report, writer);
+                },
+                1);
+        };
+        const double rssBeforeReports = peakRssMb();
+        const double pdf1000 = reportPdf(1000);
+        const double pdfAll = reportPdf(s->recordCount());
+        const double reportRssGrowth = peakRssMb() - rssBeforeReports;
+        QFile::remove(reportFile);
+
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
             held += dmod.dataset(static_cast<Kind>(i))->bytesHeld();
@@ -264,6 +294,13 @@ int main(int argc, char **argv)
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("strain overview PDF, 1,000"), -28).arg(pdf1000, 9, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms (peak memory +%3 MB)")
+                   .arg(QStringLiteral("strain overview PDF, all"), -28)
+                   .arg(pdfAll, 9, 'f', 2)
+                   .arg(reportRssGrowth, 0, 'f', 1)
             << Qt::endl;
         out << QStringLiteral("peak resident memory %1 MB; rows hold %2 MB for %3 MB of text (ratio %4)")
                    .arg(rss, 0, 'f', 1)
@@ -294,6 +331,9 @@ int main(int argc, char **argv)
             o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
+            o[QStringLiteral("report_pdf_1000_ms")] = r(pdf1000);
+            o[QStringLiteral("report_pdf_100k_ms")] = r(pdfAll);
+            o[QStringLiteral("report_pdf_rss_growth_mb")] = r(reportRssGrowth);
             o[QStringLiteral("peak_rss_mb")] = r(rss);
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);

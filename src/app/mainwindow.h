@@ -30,6 +30,7 @@ class ImportHost;
 class ImportWizards;
 class Prompter;
 class RecordWorkflow;
+class ReportCommands;
 class KeyedComboBox;
 class UserAccounts;
 
@@ -128,9 +129,11 @@ public:
     void showImportedRecords(Kind kind);
     ImportWizards &imports() { return *m_imports; }
 
-    // Commands of later work: each says plainly that it is not available yet.
+    // Print menus (mainwindow_reports.cpp): a page's "Print" button opens its
+    // print menu at the mouse pointer; the report commands own the rest.
     void printRecords(Kind kind);
     void printCustomList(Kind kind);
+    ReportCommands &reports();
     // "Video tutorials" and "Help" (mainwindow_help.cpp).
     void openTutorial(const QString &path);
     void showAbout();
@@ -193,6 +196,8 @@ private:
     void wireSearchBar();
     // The record workflow, the custom lists and the grids' pop-up menus (mainwindow_records.cpp).
     void wireRecordCommands();
+    // The custom grids' right click opens their print menus (mainwindow_reports.cpp).
+    void wireReportCommands();
     void buildRecordPopup(Kind kind);
     void markRows(Kind kind, const QList<int> &ids, int nValue);
     // The species filter's items from the species table.
@@ -202,7 +207,6 @@ private:
     void resetImportWizard(Kind kind);
     void makeImportWizards();
     void setGridHelpVisible(bool visible);
-    void notAvailable(const QString &command);
     void databaseCommand(void (DataModule::*command)(Prompter &));
 
     DataModule &m_dmod;
@@ -240,6 +244,10 @@ private:
         void operator()(RecordParts *parts) const;
     };
     std::unique_ptr<RecordParts, RecordPartsDeleter> m_recordParts;
+    struct ReportsDeleter {
+        void operator()(ReportCommands *reports) const;
+    };
+    std::unique_ptr<ReportCommands, ReportsDeleter> m_reports;
 };
 
 } // namespace brevanta

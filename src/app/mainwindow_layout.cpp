@@ -58,6 +58,7 @@ void MainWindow::buildWindow()
     buildCustomPopup();
     buildMainMenu();
     wireRecordCommands();
+    wireReportCommands();
     hidePageTabs();
 }
 

@@ -21,11 +21,6 @@ QStringList L(std::initializer_list<const char *> items)
     return list;
 }
 
-QString notAvailable(const QString &command)
-{
-    return QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command);
-}
-
 // A main window after the log-in of the administrator.
 struct Started {
     TestWorld world;
@@ -328,43 +323,6 @@ private slots:
             QVERIFY2(button, qPrintable(buttons[i]));
             QCOMPARE(button->text(), captions[i]);
         }
-    }
-
-    void laterCommandsSayTheyAreNotAvailable_data()
-    {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("message");
-        const struct {
-            const char *noun;
-            const char *print, *customPrint, *importItem;
-        } kinds[] = {
-            {"strain", "StrainPrintButton", "CustomStrainPrintButton", "ImportStrains1"},
-            {"oligo", "OligoPrintButton", "CustomOligoPrintButton", "ImportOligos1"},
-            {"plasmid", "PlasmidPrintButton", "CustomPlasmidPrintButton", "ImportPlasmids1"},
-            {"antibody", "AntibodyPrintButton", "CustomAntibodyPrintButton", "ImportAntibodies1"},
-            {"inventory item", "InventoryPrintButton", "CustomInventoryPrintButton", "ImportInventories1"},
-        };
-        for (const auto &k : kinds) {
-            const QString noun = QString::fromLatin1(k.noun);
-            const auto add = [](const char *control, const QString &command) {
-                QTest::addRow("%s", control) << QString::fromLatin1(control) << notAvailable(command);
-            };
-            add(k.print, QStringLiteral("Print ") + noun + QStringLiteral(" reports"));
-            add(k.customPrint, QStringLiteral("Print ") + noun + QStringLiteral(" custom list"));
-        }
-        const char *others[][2] = {
-            {"SpeciesPrintButton", "Print species reports"},
-        };
-        for (const auto &o : others)
-            QTest::addRow("%s", o[0]) << QString::fromLatin1(o[0]) << notAvailable(QString::fromLatin1(o[1]));
-    }
-    void laterCommandsSayTheyAreNotAvailable()
-    {
-        QFETCH(QString, control);
-        QFETCH(QString, message);
-        QVERIFY(activate(m_shell->fm.get(), control));
-        QCOMPARE(m_shell->world.prompter.messages(), QStringList{message});
-        QCOMPARE(m_shell->world.prompter.shown.size(), 1);
     }
 
     void searchKindCustomListGoesToTheCustomButton()
