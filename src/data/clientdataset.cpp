@@ -16,7 +16,8 @@ namespace brevanta
 
 // ---------------------------------------------------------------- BrowseQuery
 
-BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *parent) : QObject(parent), m_sql(sql)
+BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *parent)
+    : QObject(parent), m_sql(sql), m_connection(Connection::defaultName())
 {
     setObjectName(name);
 }
@@ -24,7 +25,7 @@ BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *p
 void BrowseQuery::execute(QSqlQuery &q) const
 {
     const QString statement = text();
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_connection))
         throw DbError(QStringLiteral("The database is not open."), statement);
     q.setForwardOnly(true);
     if (!q.exec(statement)) {
@@ -35,7 +36,7 @@ void BrowseQuery::execute(QSqlQuery &q) const
 
 void BrowseQuery::forEachRow(const std::function<void(const QSqlQuery &)> &rowFn) const
 {
-    QSqlQuery q(Connection::database());
+    QSqlQuery q(Connection::database(m_connection));
     execute(q);
     while (q.next())
         rowFn(q);
@@ -197,9 +198,9 @@ void ClientDataset::defineFields(const FbStatement &st)
 
 void ClientDataset::refresh()
 {
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_query->connectionName()))
         throw DbError(QStringLiteral("The database is not open."), m_query->text());
-    FbStatement st(Connection::database());
+    FbStatement st(Connection::database(m_query->connectionName()));
     st.prepare(m_query->text());
     st.execute();
     if (!m_active)

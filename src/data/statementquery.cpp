@@ -53,7 +53,8 @@ ParsedStatement ParsedStatement::parse(const QString &sql)
     return out;
 }
 
-StatementQuery::StatementQuery(const QString &name, QObject *parent) : QObject(parent)
+StatementQuery::StatementQuery(const QString &name, QObject *parent)
+    : QObject(parent), m_connection(Connection::defaultName())
 {
     setObjectName(name);
 }
@@ -85,14 +86,14 @@ void StatementQuery::setParam(const QString &name, const QVariant &value)
 std::unique_ptr<FbStatement> StatementQuery::prepare()
 {
     const QString statement = text();
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_connection))
         throw DbError(QStringLiteral("The database is not open."), statement);
     const ParsedStatement parsed = ParsedStatement::parse(statement);
     // Every parameter needs a value before anything runs.
     for (const QString &name : parsed.names)
         if (!m_params.contains(name))
             throw DbError(QStringLiteral("The parameter \"%1\" has no value.").arg(name), statement);
-    auto st = std::make_unique<FbStatement>(Connection::database());
+    auto st = std::make_unique<FbStatement>(Connection::database(m_connection));
     try {
         st->prepare(parsed.positional);
         for (int i = 0; i < parsed.names.size(); ++i)

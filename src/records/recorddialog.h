@@ -12,6 +12,10 @@ namespace brevanta
 {
 
 class KeyedComboBox;
+
+// The property of a number box holding the number proposed into it, so a save
+// tells an untouched proposal from a number the user typed.
+inline constexpr const char *kProposedNumber = "proposedNumber";
 struct DialogSpec;
 
 // The frame of every record dialog: a picture strip on top, at the bottom a

@@ -1,11 +1,13 @@
 #include "records/recordworkflow.h"
 
+#include "components/databasetrouble.h"
 #include "components/keyedcombobox.h"
 #include "components/populate.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
+#include "data/connection.h"
 #include "data/statementquery.h"
 #include "records/dialogspecs.h"
 #include "records/fieldtext.h"
@@ -84,7 +86,7 @@ void RecordWorkflow::command(const std::function<void()> &body)
     try {
         body();
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, prompter(), e);
     }
 }
 
@@ -211,6 +213,8 @@ QVariant RecordWorkflow::bind(const RecordKind &k, const StatementSpec &statemen
             if (!n)
                 throw AppError(invalidIntegerMessage(text));
             v = *n;
+            if (&statement == &k.insert && k.numberBox && controlName(b) == s(k.numberBox))
+                v = keepNumberFree(k, *dialog, *n);
             break;
         }
         case Src::Key:
@@ -242,12 +246,63 @@ QVariant RecordWorkflow::bind(const RecordKind &k, const StatementSpec &statemen
     return relocateValue;
 }
 
+int RecordWorkflow::keepNumberFree(const RecordKind &k, const RecordDialog &dialog, int number) const
+{
+    // A number the user typed is stored as typed. The proposal of an untouched
+    // box may have been taken by another workstation since the dialog opened:
+    // then the next one is taken instead, so numbers saved at the same time
+    // stay distinct.
+    QLineEdit *box = dialog.edit(s(k.numberBox));
+    if (!box || k.numberRule == NumberRule::None || box->text() != box->property(kProposedNumber).toString())
+        return number;
+    int species = 0;
+    for (const ControlSpec &c : dialog.spec()->controls)
+        if (c.list == ComboList::Species)
+            species = dialog.combo(s(c.name))->KeyValue();
+    const int next = proposedNumber(k, species);
+    if (next <= number)
+        return number;
+    box->setText(QString::number(next));
+    box->setProperty(kProposedNumber, box->text());
+    return next;
+}
+
+void RecordWorkflow::insertWithFreeKey(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog,
+                                       int row)
+{
+    // The free ID is MAX(ID)+1 read just before the insert; another
+    // workstation saving at the same moment may take it first. The insert
+    // then runs again with the key (and an untouched number) read anew.
+    StatementQuery &q = *m_dmod.utilQuery(k.kind);
+    for (int attempt = 1;; ++attempt) {
+        q.setSql(s(statement.text));
+        bind(k, statement, dialog, row);
+        // The number is read once more after the key: a number read before
+        // another workstation's insert with a key read after it would repeat
+        // that workstation's number without a key collision to catch it.
+        for (const Binding &b : statement.bindings) {
+            if (b.src == Src::NextNumber) {
+                const ClientDataset &rows = *m_dmod.dataset(k.kind);
+                q.setParam(s(b.param),
+                           proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID")))));
+            } else if (b.src == Src::Integer && dialog && k.numberBox && controlName(b) == s(k.numberBox)) {
+                if (const std::optional<int> n = StrToInt(dialog->text(controlName(b))))
+                    q.setParam(s(b.param), keepNumberFree(k, *dialog, *n));
+            }
+        }
+        try {
+            q.execSql();
+            return;
+        } catch (const DbError &e) {
+            if (attempt >= 50 || Connection::classify(e.engineText()) != Connection::Failure::KeyCollision)
+                throw;
+        }
+    }
+}
+
 QVariant RecordWorkflow::writeNew(const RecordKind &k, RecordDialog &dialog)
 {
-    StatementQuery &q = *m_dmod.utilQuery(k.kind);
-    q.setSql(s(k.insert.text));
-    bind(k, k.insert, &dialog, -1);
-    q.execSql();
+    insertWithFreeKey(k, k.insert, &dialog, -1);
     return {};
 }
 
@@ -256,7 +311,23 @@ QVariant RecordWorkflow::writeEdit(const RecordKind &k, RecordDialog &dialog)
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
     q.setSql(QString(s(k.update.text) + QStringLiteral(" WHERE ID = ") + QString::number(dialog.recordId())));
     QVariant relocate = bind(k, k.update, &dialog, -1, k.relocateParam);
-    q.execSql();
+    const QString record = QStringLiteral("%1, ID %2").arg(s(k.table)).arg(dialog.recordId());
+    int written = 0;
+    try {
+        written = q.execSql();
+    } catch (const DbError &e) {
+        if (Connection::classify(e.engineText()) != Connection::Failure::UpdateConflict)
+            throw;
+        throw AppError(QStringLiteral("Another user changed or deleted this record (%1) at the same moment, so your "
+                                      "changes were not saved.\n\nYour entries are kept: press \"Save\" to store "
+                                      "them over the other user's change, or \"Cancel\" to keep that change.")
+                           .arg(record));
+    }
+    if (written == 0)
+        throw AppError(QStringLiteral("This record (%1) no longer exists: another user deleted it while you were "
+                                      "editing it, so your changes were not saved.\n\nYour entries are kept: copy "
+                                      "what you need, then press \"Cancel\" and add the record anew.")
+                           .arg(record));
     return k.relocateParam ? relocate : QVariant(dialog.recordId());
 }
 
@@ -276,7 +347,7 @@ bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<QVarian
             return true;
         } catch (const AppError &e) {
             // Nothing was written: show why and give the entries back.
-            prompter().error(e.message());
+            reportDatabaseError(m_dmod, prompter(), e, true);
         }
     }
 }
@@ -291,8 +362,11 @@ void RecordWorkflow::create(Kind kind)
             return;
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, false, m_context.dialogOwner()));
         const int speciesKey = m_context.speciesFilterKey();
-        if (k.numberBox)
+        if (k.numberBox) {
             dialog->setText(s(k.numberBox), QString::number(proposedNumber(k, speciesKey)));
+            if (QLineEdit *box = dialog->edit(s(k.numberBox)))
+                box->setProperty(kProposedNumber, box->text());
+        }
         fillCombos(*dialog);
         for (const ControlSpec &c : dialog->spec()->controls) {
             if (c.list == ComboList::Species)
@@ -367,10 +441,7 @@ bool RecordWorkflow::duplicateRow(const RecordKind &k, int row)
 {
     if (!passes(k.duplicateGate))
         return false;
-    StatementQuery &q = *m_dmod.utilQuery(k.kind);
-    q.setSql(s(k.duplicateInsert.text));
-    bind(k, k.duplicateInsert, nullptr, row);
-    q.execSql();
+    insertWithFreeKey(k, k.duplicateInsert, nullptr, row);
     reloadToLastRow(k.kind);
     return true;
 }

@@ -139,6 +139,10 @@ private:
     // the value bound to relocateParam (when given).
     QVariant bind(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog, int row,
                   const char *relocateParam = nullptr);
+    // The number to store from an insert's number box (see the definition).
+    int keepNumberFree(const RecordKind &k, const RecordDialog &dialog, int number) const;
+    // Runs an insert, again with the next free key when another connection took its ID.
+    void insertWithFreeKey(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog, int row);
     QVariant writeNew(const RecordKind &k, RecordDialog &dialog);
     QVariant writeEdit(const RecordKind &k, RecordDialog &dialog);
     void reloadToLastRow(Kind kind);
