@@ -43,8 +43,7 @@ void TNewStrainForm::SPECIESIDCBChange()
         const int species = combo(QStringLiteral("SPECIESIDCB"))->KeyValue();
         const int next = Allocation::GetNextSpeciesFreeSTRAINNO(*m_dmod->UtilQuery(), species);
         setText(QStringLiteral("STRAINNO"), QString::number(next));
-        if (QLineEdit *box = edit(QStringLiteral("STRAINNO")))
-            box->setProperty(kProposedNumber, box->text());
+        setProperty(kProposedNumber, QString::number(next));
     } catch (const AppError &e) {
         prompter().error(e.message());
     }

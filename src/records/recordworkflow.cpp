@@ -13,9 +13,7 @@
 #include "records/fieldtext.h"
 #include "records/recorddialog.h"
 #include "records/recorddialogs.h"
-
-#include <QDateEdit>
-#include <QLineEdit>
+#include "records/recordstatements.h"
 
 #include <memory>
 
@@ -30,10 +28,13 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// The control a binding reads: its own name, or the parameter's.
-QString controlName(const Binding &b)
+// A dialog's entry for a column.
+QVariant entry(const ColumnValues &entries, const QString &column)
 {
-    return s(b.from ? b.from : b.param);
+    const auto it = entries.constFind(column);
+    if (it == entries.constEnd())
+        throw AppError(QStringLiteral("The dialog has no entry for the column \"%1\".").arg(column));
+    return *it;
 }
 
 // The text of a column as a parameter: null stays null, an empty text stays empty.
@@ -160,161 +161,129 @@ int RecordWorkflow::proposedNumber(const RecordKind &k, int speciesKey) const
     return 0;
 }
 
-bool RecordWorkflow::checkEntries(const RecordKind &k, const StatementSpec &statement, RecordDialog &dialog) const
+bool RecordWorkflow::checkEntries(const RecordKind &k, const RecordStatement &statement, RecordDialog &dialog) const
 {
-    for (const Binding &b : statement.bindings) {
-        if (b.src != Src::Integer && b.src != Src::Text)
+    const ColumnValues entries = dialog.values();
+    for (const StatementParam &p : statement.params) {
+        if (p.source != ParamSource::Integer && p.source != ParamSource::Entry)
             continue;
-        QWidget *w = dialog.control(controlName(b));
-        if (!w)
-            continue;
-        const QString text = dialog.text(w->objectName());
+        const QVariant value = entries.value(p.column);
+        if (value.typeId() != QMetaType::QString)
+            continue; // keys of lists
+        const QString text = value.toString();
         QString problem;
-        if (b.src == Src::Integer) {
+        if (p.source == ParamSource::Integer) {
             if (!StrToInt(text))
                 problem = invalidIntegerMessage(text) +
-                          QStringLiteral(" (field \"%1\").").arg(dialog.fieldCaption(w->objectName()));
+                          QStringLiteral(" (field \"%1\").").arg(dialog.columnCaption(p.column));
         } else {
-            const ControlSpec *c = dialog.spec()->control(w->objectName().toLatin1().constData());
-            const int width = c && c->column ? k.columnWidth(s(c->column)) : 255;
+            const int width = k.columnWidth(p.column);
             if (text.size() > width)
                 problem = QStringLiteral("The text of the field \"%1\" is too long: %2 characters, at most %3 are "
                                          "allowed.")
-                              .arg(dialog.fieldCaption(w->objectName()))
+                              .arg(dialog.columnCaption(p.column))
                               .arg(text.size())
                               .arg(width);
         }
         if (!problem.isEmpty()) {
             prompter().error(problem);
-            w->setFocus(Qt::OtherFocusReason);
-            if (auto *e = qobject_cast<QLineEdit *>(w))
-                e->selectAll();
+            dialog.focusColumn(p.column);
             return false;
         }
     }
     return true;
 }
 
-QVariant RecordWorkflow::bind(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog, int row,
-                              const char *relocateParam)
+ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &statement, const ColumnValues &entries,
+                                   int row, const QString &proposed, int *affected)
 {
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
     const ClientDataset &rows = *m_dmod.dataset(k.kind);
-    QVariant relocateValue;
-    for (const Binding &b : statement.bindings) {
-        QVariant v;
-        switch (b.src) {
-        case Src::Text:
-            v = dialog->text(controlName(b));
-            break;
-        case Src::Integer: {
-            const QString text = dialog->text(controlName(b));
-            const std::optional<int> n = StrToInt(text);
-            if (!n)
-                throw AppError(invalidIntegerMessage(text));
-            v = *n;
-            if (&statement == &k.insert && k.numberBox && controlName(b) == s(k.numberBox))
-                v = keepNumberFree(k, *dialog, *n);
-            break;
-        }
-        case Src::Key:
-            v = dialog->combo(controlName(b))->KeyValue();
-            break;
-        case Src::Date:
-            v = ShortDateText(dialog->datePicker(controlName(b))->date());
-            break;
-        case Src::Zero:
-            v = 0;
-            break;
-        case Src::NextId:
-            v = Allocation::GetNextFreeID(*m_dmod.UtilQuery(), s(k.table));
-            break;
-        case Src::NextNumber:
-            v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
-            break;
-        case Src::Stamp:
-            v = TimeStamp();
-            break;
-        case Src::Column:
-            v = columnValue(rows, row, controlName(b));
-            break;
-        }
-        q.setParam(s(b.param), v);
-        if (relocateParam && QString::compare(s(b.param), s(relocateParam), Qt::CaseInsensitive) == 0)
-            relocateValue = v;
-    }
-    return relocateValue;
-}
-
-int RecordWorkflow::keepNumberFree(const RecordKind &k, const RecordDialog &dialog, int number) const
-{
-    // A number the user typed is stored as typed. The proposal of an untouched
-    // box may have been taken by another workstation since the dialog opened:
-    // then the next one is taken instead, so numbers saved at the same time
-    // stay distinct.
-    QLineEdit *box = dialog.edit(s(k.numberBox));
-    if (!box || k.numberRule == NumberRule::None || box->text() != box->property(kProposedNumber).toString())
-        return number;
-    int species = 0;
-    for (const ControlSpec &c : dialog.spec()->controls)
-        if (c.list == ComboList::Species)
-            species = dialog.combo(s(c.name))->KeyValue();
-    const int next = proposedNumber(k, species);
-    if (next <= number)
-        return number;
-    box->setText(QString::number(next));
-    box->setProperty(kProposedNumber, box->text());
-    return next;
-}
-
-void RecordWorkflow::insertWithFreeKey(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog,
-                                       int row)
-{
-    // The free ID is MAX(ID)+1 read just before the insert; another
-    // workstation saving at the same moment may take it first. The insert
-    // then runs again with the key (and an untouched number) read anew.
-    StatementQuery &q = *m_dmod.utilQuery(k.kind);
+    const RecordColumn *numberColumn = k.numberColumn();
+    const QString number = numberColumn ? numberColumn->columnName() : QString();
+    bool newKey = false;
     for (int attempt = 1;; ++attempt) {
-        q.setSql(s(statement.text));
-        bind(k, statement, dialog, row);
-        // The number is read once more after the key: a number read before
+        q.setSql(statement.text);
+        ColumnValues bound;
+        for (const StatementParam &p : statement.params) {
+            QVariant v;
+            switch (p.source) {
+            case ParamSource::Entry:
+                v = entry(entries, p.column);
+                break;
+            case ParamSource::Integer: {
+                const QString text = entry(entries, p.column).toString();
+                const std::optional<int> n = StrToInt(text);
+                if (!n)
+                    throw AppError(invalidIntegerMessage(text));
+                v = *n;
+                break;
+            }
+            case ParamSource::Zero:
+                v = 0;
+                break;
+            case ParamSource::NextId:
+                v = Allocation::GetNextFreeID(*m_dmod.UtilQuery(), s(k.table));
+                newKey = true;
+                break;
+            case ParamSource::NextNumber:
+                v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
+                break;
+            case ParamSource::Stamp:
+                v = TimeStamp();
+                break;
+            case ParamSource::Copy:
+                v = columnValue(rows, row, p.column);
+                break;
+            }
+            q.setParam(p.name, v);
+            bound.insert(p.column, v);
+        }
+        // Numbers are read once more after the key: a number read before
         // another workstation's insert with a key read after it would repeat
-        // that workstation's number without a key collision to catch it.
-        for (const Binding &b : statement.bindings) {
-            if (b.src == Src::NextNumber) {
-                const ClientDataset &rows = *m_dmod.dataset(k.kind);
-                q.setParam(s(b.param),
-                           proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID")))));
-            } else if (b.src == Src::Integer && dialog && k.numberBox && controlName(b) == s(k.numberBox)) {
-                if (const std::optional<int> n = StrToInt(dialog->text(controlName(b))))
-                    q.setParam(s(b.param), keepNumberFree(k, *dialog, *n));
+        // that workstation's number without a key collision to catch it. A
+        // number the user typed is stored as typed; an untouched proposal that
+        // another workstation took since the dialog opened becomes the next.
+        for (const StatementParam &p : statement.params) {
+            QVariant v;
+            if (!proposed.isEmpty() && p.column == number && entries.value(p.column).toString() == proposed) {
+                const int next = proposedNumber(k, entries.value(QStringLiteral("SPECIESID")).toInt());
+                if (next > proposed.toInt())
+                    v = p.source == ParamSource::Entry ? QVariant(QString::number(next)) : QVariant(next);
+            } else if (p.source == ParamSource::NextNumber) {
+                v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
+            }
+            if (v.isValid()) {
+                q.setParam(p.name, v);
+                bound.insert(p.column, v);
             }
         }
         try {
-            q.execSql();
-            return;
+            const int n = q.execSql();
+            if (affected)
+                *affected = n;
+            return bound;
         } catch (const DbError &e) {
-            if (attempt >= 50 || Connection::classify(e.engineText()) != Connection::Failure::KeyCollision)
+            // The free ID is MAX(ID)+1 read just before the insert: another
+            // workstation saving at the same moment may have taken it first.
+            if (!newKey || attempt >= 50 || Connection::classify(e.engineText()) != Connection::Failure::KeyCollision)
                 throw;
         }
     }
 }
 
-QVariant RecordWorkflow::writeNew(const RecordKind &k, RecordDialog &dialog)
+void RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed)
 {
-    insertWithFreeKey(k, k.insert, &dialog, -1);
-    return {};
+    write(k, RecordStatements::insertNew(k), entries, -1, proposed);
 }
 
-QVariant RecordWorkflow::writeEdit(const RecordKind &k, RecordDialog &dialog)
+QVariant RecordWorkflow::writeEdit(const RecordKind &k, int id, const ColumnValues &entries)
 {
-    StatementQuery &q = *m_dmod.utilQuery(k.kind);
-    q.setSql(QString(s(k.update.text) + QStringLiteral(" WHERE ID = ") + QString::number(dialog.recordId())));
-    QVariant relocate = bind(k, k.update, &dialog, -1, k.relocateParam);
-    const QString record = QStringLiteral("%1, ID %2").arg(s(k.table)).arg(dialog.recordId());
-    int written = 0;
+    const QString record = QStringLiteral("%1, ID %2").arg(s(k.table)).arg(id);
+    int affected = 0;
+    ColumnValues bound;
     try {
-        written = q.execSql();
+        bound = write(k, RecordStatements::update(k, id), entries, -1, QString(), &affected);
     } catch (const DbError &e) {
         if (Connection::classify(e.engineText()) != Connection::Failure::UpdateConflict)
             throw;
@@ -323,12 +292,12 @@ QVariant RecordWorkflow::writeEdit(const RecordKind &k, RecordDialog &dialog)
                                       "them over the other user's change, or \"Cancel\" to keep that change.")
                            .arg(record));
     }
-    if (written == 0)
+    if (affected == 0)
         throw AppError(QStringLiteral("This record (%1) no longer exists: another user deleted it while you were "
                                       "editing it, so your changes were not saved.\n\nYour entries are kept: copy "
                                       "what you need, then press \"Cancel\" and add the record anew.")
                            .arg(record));
-    return k.relocateParam ? relocate : QVariant(dialog.recordId());
+    return k.relocateColumn ? bound.value(s(k.relocateColumn)) : QVariant(id);
 }
 
 void RecordWorkflow::reloadToLastRow(Kind kind)
@@ -337,13 +306,21 @@ void RecordWorkflow::reloadToLastRow(Kind kind)
     m_dmod.dataset(kind)->last();
 }
 
-bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<QVariant()> &write, QVariant &written)
+void RecordWorkflow::reloadAfterEdit(const RecordKind &k, int id, const QVariant &relocateValue)
+{
+    if (k.relocateColumn)
+        m_dmod.reloadAndRelocate(k.kind, s(k.relocateColumn), relocateValue);
+    else
+        m_dmod.reloadAndRelocate(k.kind, QStringLiteral("ID"), id);
+}
+
+bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<void(const ColumnValues &)> &write)
 {
     for (;;) {
         if (m_context.showModal(dialog) != QDialog::Accepted)
             return false;
         try {
-            written = write();
+            write(dialog.values());
             return true;
         } catch (const AppError &e) {
             // Nothing was written: show why and give the entries back.
@@ -358,20 +335,20 @@ void RecordWorkflow::create(Kind kind)
 {
     command([&] {
         const RecordKind &k = recordKind(kind);
-        if (!passes(k.createGate))
+        if (!passes(k.gates.create))
             return;
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, false, m_context.dialogOwner()));
         const int speciesKey = m_context.speciesFilterKey();
-        if (k.numberBox) {
-            dialog->setText(s(k.numberBox), QString::number(proposedNumber(k, speciesKey)));
-            if (QLineEdit *box = dialog->edit(s(k.numberBox)))
-                box->setProperty(kProposedNumber, box->text());
+        if (const RecordColumn *number = k.numberColumn()) {
+            const QString proposal = QString::number(proposedNumber(k, speciesKey));
+            dialog->setValue(number->columnName(), proposal);
+            dialog->setProperty(kProposedNumber, proposal);
         }
         fillCombos(*dialog);
         for (const ControlSpec &c : dialog->spec()->controls) {
             if (c.list == ComboList::Species)
                 dialog->combo(s(c.name))->SetKeyValue(speciesKey);
-            if (c.list == ComboList::Locations && k.newLocationFromCurrentRow) {
+            if (c.list == ComboList::Locations && k.has(KindOption::NewAtCurrentLocation)) {
                 // A new record starts where the current row is stored.
                 const ClientDataset &rows = *m_dmod.dataset(kind);
                 const int row = m_context.currentRow(kind, rows);
@@ -379,40 +356,33 @@ void RecordWorkflow::create(Kind kind)
             }
         }
         RecordDialog *d = dialog.get();
-        dialog->setSaveCheck([this, &k, d] { return checkEntries(k, k.insert, *d); });
-        QVariant written;
-        if (runDialog(
-                *dialog, [&] { return writeNew(k, *dialog); }, written))
+        const RecordStatement statement = RecordStatements::insertNew(k);
+        dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
+        if (runDialog(*dialog, [&](const ColumnValues &entries) {
+                writeNew(k, entries, d->property(kProposedNumber).toString());
+            }))
             reloadToLastRow(kind);
     });
 }
 
-void RecordWorkflow::saveNew(Kind kind, RecordDialog &dialog)
+void RecordWorkflow::saveNew(Kind kind, const ColumnValues &entries)
 {
-    writeNew(recordKind(kind), dialog);
+    writeNew(recordKind(kind), entries);
     reloadToLastRow(kind);
 }
 
 // -------------------------------------------------------------------- edit
-
-void RecordWorkflow::reloadAfterEdit(const RecordKind &k, RecordDialog &dialog, const QVariant &relocateValue)
-{
-    if (k.relocateParam)
-        m_dmod.reloadAndRelocate(k.kind, s(k.relocateField), relocateValue);
-    else
-        m_dmod.reloadAndRelocate(k.kind, QStringLiteral("ID"), dialog.recordId());
-}
 
 void RecordWorkflow::editCurrent(Kind kind)
 {
     command([&] {
         const RecordKind &k = recordKind(kind);
         const ClientDataset &rows = *m_dmod.dataset(kind);
-        if (k.selectionGuard && m_context.selectedIds(kind, rows).size() >= 2) {
+        if (k.has(KindOption::SelectionGuard) && m_context.selectedIds(kind, rows).size() >= 2) {
             prompter().message(QStringLiteral("Multiple selections not allowed when editing data."));
             return;
         }
-        if (!passes(k.editGate))
+        if (!passes(k.gates.edit))
             return;
         const int row = m_context.currentRow(kind, rows);
         if (row < 0)
@@ -420,28 +390,29 @@ void RecordWorkflow::editCurrent(Kind kind)
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, true, m_context.dialogOwner()));
         fillCombos(*dialog);
         fillFromRow(*dialog, rows, row);
+        const int id = dialog->recordId();
         RecordDialog *d = dialog.get();
-        dialog->setSaveCheck([this, &k, d] { return checkEntries(k, k.update, *d); });
+        const RecordStatement statement = RecordStatements::update(k, id);
+        dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
         QVariant relocate;
-        if (runDialog(
-                *dialog, [&] { return writeEdit(k, *dialog); }, relocate))
-            reloadAfterEdit(k, *dialog, relocate);
+        if (runDialog(*dialog, [&](const ColumnValues &entries) { relocate = writeEdit(k, id, entries); }))
+            reloadAfterEdit(k, id, relocate);
     });
 }
 
-void RecordWorkflow::saveEdit(Kind kind, RecordDialog &dialog)
+void RecordWorkflow::saveEdit(Kind kind, int id, const ColumnValues &entries)
 {
     const RecordKind &k = recordKind(kind);
-    reloadAfterEdit(k, dialog, writeEdit(k, dialog));
+    reloadAfterEdit(k, id, writeEdit(k, id, entries));
 }
 
 // --------------------------------------------------------------- duplicate
 
 bool RecordWorkflow::duplicateRow(const RecordKind &k, int row)
 {
-    if (!passes(k.duplicateGate))
+    if (!passes(k.gates.duplicate))
         return false;
-    insertWithFreeKey(k, k.duplicateInsert, nullptr, row);
+    write(k, RecordStatements::duplicate(k), {}, row);
     reloadToLastRow(k.kind);
     return true;
 }
@@ -498,21 +469,19 @@ void RecordWorkflow::remove(Kind kind)
     command([&] {
         const RecordKind &k = recordKind(kind);
         const ClientDataset &rows = *m_dmod.dataset(kind);
-        if (k.selectionGuard && m_context.selectedIds(kind, rows).size() >= 2) {
+        if (k.has(KindOption::SelectionGuard) && m_context.selectedIds(kind, rows).size() >= 2) {
             prompter().message(QStringLiteral("Multiple selections not allowed when deleting data."));
             return;
         }
-        if (!passes(k.deleteGate))
+        if (!passes(k.gates.remove))
             return;
         const int row = m_context.currentRow(kind, rows);
         if (row < 0)
             return;
         if (!prompter().question(s(k.deleteQuestion)))
             return;
-        StatementQuery &q = *m_dmod.utilQuery(kind);
-        q.setSql(s(k.deleteSql));
-        q.setParam(QStringLiteral("ID"), rows.intValue(row, rows.fieldIndex(QStringLiteral("ID"))));
-        q.execSql();
+        write(k, RecordStatements::remove(k),
+              {{QStringLiteral("ID"), rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")))}}, -1);
         m_dmod.reload(kind);
     });
 }
