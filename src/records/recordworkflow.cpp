@@ -200,7 +200,7 @@ ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &s
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
     const ClientDataset &rows = *m_dmod.dataset(k.kind);
     const RecordColumn *numberColumn = k.numberColumn();
-    const QString number = numberColumn ? numberColumn->columnName() : QString();
+    const QString number = numberColumn ? numberColumn->columnName().toUpper() : QString();
     bool newKey = false;
     for (int attempt = 1;; ++attempt) {
         q.setSql(statement.text);
