@@ -9,10 +9,22 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
-
 namespace brevanta
 {
+
+class FbStatement;
+
+// The current row of a browse query read from first to last; texts decoded.
+class BrowseRow
+{
+public:
+    explicit BrowseRow(const FbStatement &statement) : m_statement(statement) {}
+    // The value of a column by name (any case); throws DbError when there is none.
+    QVariant value(const QString &field) const;
+
+private:
+    const FbStatement &m_statement;
+};
 
 // The browse query of a kind: the SQL text whose rows a client dataset holds.
 // A search or sort replaces the text; every later reload runs it unchanged.
@@ -31,10 +43,8 @@ public:
     const QString &connectionName() const { return m_connection; }
     void setConnectionName(const QString &name) { m_connection = name; }
 
-    // Runs the statement forward-only; throws DbError.
-    void execute(QSqlQuery &q) const;
-    // Runs the statement and calls rowFn for each row, first to last.
-    void forEachRow(const std::function<void(const QSqlQuery &)> &rowFn) const;
+    // Runs the statement and calls rowFn for each row, first to last; throws DbError.
+    void forEachRow(const std::function<void(const BrowseRow &)> &rowFn) const;
 
 private:
     QStringList m_sql;

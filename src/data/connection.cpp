@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "core/errors.h"
+#include "data/textcolumns.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -102,6 +103,7 @@ void open(const QString &path, const QString &name)
     QSqlDatabase db = configure(name, path);
     if (db.isOpen())
         db.close();
+    TextColumns::forget(QString::fromLatin1(kName));
     if (!db.open())
         throw DbError(engineText(db.lastError()), QString());
     g_paths.insert(name, path);
@@ -113,6 +115,7 @@ void close(const QString &name)
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
+    TextColumns::forget(QString::fromLatin1(kName));
 }
 
 bool isOpen(const QString &name)
@@ -133,6 +136,7 @@ QSqlDatabase database(const QString &name)
 QSqlDatabase openExtra(const QString &name, const QString &path)
 {
     QSqlDatabase db = configure(name, path);
+    TextColumns::forget(name);
     if (!db.open())
         throw DbError(engineText(db.lastError()), QString());
     return db;

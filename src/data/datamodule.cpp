@@ -8,8 +8,10 @@
 #include "data/connection.h"
 #include "data/datasetmodel.h"
 #include "data/dbcreate.h"
+#include "data/diskstructure.h"
 #include "data/onlinebackup.h"
 #include "data/statementquery.h"
+#include "data/utf8conversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,11 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
 }
 
 DataModule::~DataModule()
+{
+    closeConnection();
+}
+
+void DataModule::closeConnection()
 {
     // The statement queries let go of their results before the connection closes.
     m_utilQuery->close();
@@ -260,10 +267,7 @@ void DataModule::copyDatabaseTo(const QString &target)
     const QString part = target + QStringLiteral(".part");
     QString failure;
     // Detach so the engine has written every page, copy, attach again.
-    m_utilQuery->close();
-    for (auto &k : m_kinds)
-        k->util->close();
-    Connection::close(m_connection);
+    closeConnection();
     QFile::remove(part);
     QFile in(from);
     if (!QFile::copy(from, part)) {
@@ -332,6 +336,39 @@ void DataModule::Load1Click(Prompter &prompter)
     if (!path || path->trimmed().isEmpty())
         return;
     WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path->trimmed());
+    prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
+}
+
+void DataModule::ConvertToUtf8Click(Prompter &prompter)
+{
+    if (!Utf8Conversion::isNeeded()) {
+        prompter.message(QStringLiteral("Every text column of this database has its character set already; there is "
+                                        "nothing to convert."));
+        return;
+    }
+    Prompter::FileDialog dlg;
+    dlg.title = QStringLiteral("Specify where you want the database in UTF-8 saved..");
+    dlg.folder = QFileInfo(Connection::path(m_connection)).absolutePath();
+    dlg.filter = QStringLiteral("Brevanta database|*.fdb");
+    dlg.defaultSuffix = QStringLiteral("fdb");
+    const std::optional<QString> file = prompter.saveFile(dlg);
+    if (!file)
+        return;
+    if (file->trimmed().isEmpty()) {
+        prompter.message(QStringLiteral("Invalid filename."));
+        return;
+    }
+    const Utf8Conversion::Result result = Utf8Conversion::convert(*file);
+    const QString question =
+        QStringLiteral("The database has been converted to \"%1\": %2 tables and %3 rows, every row checked "
+                       "against this database, which is unchanged.\n\nDo you want Brevanta to use the new file from "
+                       "its next start?")
+            .arg(QDir::toNativeSeparators(*file))
+            .arg(result.tables)
+            .arg(result.rows);
+    if (!prompter.question(question))
+        return;
+    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
     prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
 }
 

@@ -44,6 +44,9 @@ public:
     // Opens the given database directly (tests, tools); throws DbError.
     void openDatabase(const QString &path);
     QString databasePath() const;
+    // Lets go of the database file (the statement queries first); the
+    // self-update calls it before the new program opens the file.
+    void closeConnection();
 
     // The connection this module works on: the program's one unless a second
     // module (a tool, or a test playing a second workstation) names its own
@@ -76,6 +79,10 @@ public:
     // "Tools" / "Database" / "Change database..": stores a file, or a server
     // database, for the next start.
     void Load1Click(Prompter &prompter);
+
+    // "Tools" / "Database" / "Convert to UTF-8..": writes a copy of a database
+    // without character sets whose texts are UTF8, and offers to use it.
+    void ConvertToUtf8Click(Prompter &prompter);
 
     // Copies the open database to target consistently: a local file by
     // detaching, copying and attaching again; a server database by the

@@ -5,6 +5,7 @@
 #include "core/settingsfile.h"
 #include "data/connection.h"
 #include "data/dbcreate.h"
+#include "data/diskstructure.h"
 #include "data/statementquery.h"
 
 #include <QDir>
@@ -30,12 +31,14 @@ QString native(const QString &path)
 QString openFailure(const QString &path, const QString &engineText)
 {
     const QString lower = engineText.toLower();
-    QString reason;
+    QString reason = DiskStructure::explain(path, engineText);
+    if (!reason.isEmpty())
+        return QStringLiteral("The database file \"%1\" cannot be opened.\n\n%2\n\nBrevanta will now close.")
+            .arg(native(path), reason);
     if (lower.contains(QStringLiteral("already opened with engine instance")) ||
         (lower.contains(QStringLiteral("lock")) && lower.contains(QStringLiteral("database"))))
         reason = QStringLiteral("It is in use by another running Brevanta. Close the other Brevanta and start again.");
     else if (lower.contains(QStringLiteral("not a valid database")) || lower.contains(QStringLiteral("wrong file")) ||
-             lower.contains(QStringLiteral("unsupported on-disk structure")) ||
              lower.contains(QStringLiteral("file is not a")) ||
              lower.contains(QStringLiteral("file size is less than expected")))
         reason = QStringLiteral("It is not a Brevanta (Firebird) database file.");

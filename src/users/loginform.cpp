@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace brevanta
@@ -27,7 +26,7 @@ void PopulateUserCB(QComboBox *cb, const DataModule &dmod)
 {
     cb->clear();
     QStringList names;
-    dmod.query(Kind::User)->forEachRow([&names](const QSqlQuery &q) {
+    dmod.query(Kind::User)->forEachRow([&names](const BrowseRow &q) {
         names << q.value(QStringLiteral("NAME")).toString();
     });
     if (names.isEmpty())

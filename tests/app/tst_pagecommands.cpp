@@ -311,11 +311,6 @@ private slots:
             {"ImportAntibodiesButton", "Import antibody records"},
             {"ImportOligosButton", "Import oligo records"},
             {"ImportInventoriesButton", "Import inventory item records"},
-            {"Firsttimeusers1", "Video tutorials"},
-            {"Importstrains1", "Video tutorials"},
-            {"Aboutus1", "About us"},
-            {"BrevantaHomepage1", "Visit us on Internet"},
-            {"UpdateBrevanta1", "Check for updates"},
         };
         for (const auto &o : others)
             QTest::addRow("%s", o[0]) << QString::fromLatin1(o[0]) << notAvailable(QString::fromLatin1(o[1]));
