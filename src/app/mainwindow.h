@@ -50,7 +50,7 @@ public:
     void startUp();
     // Saves the settings when the window goes (only after a start-up).
     void saveOnExit();
-    // Client size from App_size.
+    // Client size from App_size, fitted to the screens (centred on the primary one).
     void restoreWindowSize();
     // Everything that is saved on exit, in one write.
     void writeSettings();
@@ -201,6 +201,9 @@ private:
     bool m_sizeRestored = false;
     bool m_speciesRestored = false;
     bool m_layoutRestored = false;
+    // App_size as stored, and the size it was given to fit the screen.
+    QSize m_storedSize;
+    QSize m_fittedSize;
     GridSetting m_layout;
 
     QLabel *m_versionLabel = nullptr;

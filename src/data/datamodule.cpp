@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/errors.h"
+#include "core/filecopy.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
@@ -269,21 +270,20 @@ void DataModule::copyDatabaseTo(const QString &target)
     // Detach so the engine has written every page, copy, attach again.
     closeConnection();
     QFile::remove(part);
-    QFile in(from);
-    if (!QFile::copy(from, part)) {
-        failure = in.errorString().isEmpty() ? QStringLiteral("the file could not be written.") : in.errorString();
-        QFile::remove(part);
-    } else {
+    try {
+        copyFile(from, part, target);
         if (QFileInfo::exists(target) && !QFile::remove(target))
-            failure = QStringLiteral("the existing file cannot be replaced.");
+            failure =
+                QStringLiteral("The existing file \"%1\" cannot be replaced.").arg(QDir::toNativeSeparators(target));
         else if (!QFile::rename(part, target))
-            failure = QStringLiteral("the file could not be written.");
-        if (!failure.isEmpty())
-            QFile::remove(part);
+            failure = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(target));
+    } catch (const AppError &e) {
+        failure = e.message();
     }
+    QFile::remove(part);
     Connection::open(source, m_connection);
     if (!failure.isEmpty())
-        throw AppError(QStringLiteral("The database could not be copied to \"%1\": %2")
+        throw AppError(QStringLiteral("The database could not be copied to \"%1\".\n\n%2")
                            .arg(QDir::toNativeSeparators(target), failure));
 }
 
