@@ -230,7 +230,7 @@ int main(int argc, char **argv)
             for (const QString &s : statements)
                 plainFetch(s);
         });
-        const double load = timeMs([&] { dmod.LoadData(); });
+        const double load = timeMs([&] { dmod.loadData(); });
         const double rss = peakRssMb();
 
         const QString strainSql = dmod.query(Kind::Strain)->text();
@@ -284,7 +284,7 @@ int main(int argc, char **argv)
         const double heldMb = static_cast<double>(held) / (1024.0 * 1024.0);
 
         out << "database " << path << ": " << s->recordCount() << " strains" << Qt::endl;
-        line(QStringLiteral("LoadData (all datasets)"), load, loadEngine);
+        line(QStringLiteral("loadData (all datasets)"), load, loadEngine);
         line(QStringLiteral("reload strains"), reload, reloadEngine);
         line(QStringLiteral("reload and relocate strains"), relocate, reloadEngine);
         line(QStringLiteral("search all (%1 rows)").arg(found), search, searchEngine);

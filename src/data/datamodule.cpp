@@ -182,7 +182,7 @@ void DataModule::setConnectionName(const QString &name)
         q->setConnectionName(name);
 }
 
-void DataModule::LoadData()
+void DataModule::loadData()
 {
     const Kind order[] = {Kind::User,    Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
                           Kind::Species, Kind::Location, Kind::Antibiotic, Kind::Inventory};
@@ -287,7 +287,7 @@ void DataModule::copyDatabaseTo(const QString &target)
                            .arg(QDir::toNativeSeparators(target), failure));
 }
 
-void DataModule::Makeacopy1Click(Prompter &prompter)
+void DataModule::copyDatabase(Prompter &prompter)
 {
     if (!prompter.question(QStringLiteral("Do you want to make a copy of the database?")))
         return;
@@ -308,7 +308,7 @@ void DataModule::Makeacopy1Click(Prompter &prompter)
     copyDatabaseTo(*file);
 }
 
-void DataModule::Load1Click(Prompter &prompter)
+void DataModule::changeDatabase(Prompter &prompter)
 {
     const int where = prompter.choice(
         QStringLiteral("Which database do you want to use from the next start?"),

@@ -40,7 +40,7 @@ public:
     // database asks for the user and password the settings file does not
     // hold; a database that cannot be opened is explained in plain words.
     // Returns false when the program must end.
-    bool DataModuleCreate(Prompter &prompter);
+    bool openAtStart(Prompter &prompter);
     // Opens the given database directly (tests, tools); throws DbError.
     void openDatabase(const QString &path);
     QString databasePath() const;
@@ -55,7 +55,7 @@ public:
     QString connectionName() const { return m_connection; }
 
     // Opens every read path, in the design's order.
-    void LoadData();
+    void loadData();
     // Reload of a kind after a write through its statement query.
     void reload(Kind kind);
     // Reload, then make the first row whose field equals value current.
@@ -75,10 +75,10 @@ public:
     QObject *object(const QString &name) const;
 
     // "Tools" / "Database" / "Make a copy..": copies the database in use.
-    void Makeacopy1Click(Prompter &prompter);
+    void copyDatabase(Prompter &prompter);
     // "Tools" / "Database" / "Change database..": stores a file, or a server
     // database, for the next start.
-    void Load1Click(Prompter &prompter);
+    void changeDatabase(Prompter &prompter);
 
     // "Tools" / "Database" / "Convert to UTF-8..": writes a copy of a database
     // without character sets whose texts are UTF8, and offers to use it.

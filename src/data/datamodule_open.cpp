@@ -145,7 +145,7 @@ bool DataModule::openServerDatabase(Prompter &prompter, const QString &path)
     }
 }
 
-bool DataModule::DataModuleCreate(Prompter &prompter)
+bool DataModule::openAtStart(Prompter &prompter)
 {
     Connection::close(m_connection);
     QString path;

@@ -62,7 +62,7 @@ private slots:
         w.prompter.answers << yes;
         if (file != QStringLiteral("<cancel>"))
             w.prompter.fileAnswers << file;
-        d.Makeacopy1Click(w.prompter);
+        d.copyDatabase(w.prompter);
         QCOMPARE(w.prompter.questions(), QStringList{QStringLiteral("Do you want to make a copy of the database?")});
         QCOMPARE(w.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (yes) {
@@ -92,7 +92,7 @@ private slots:
         old.close();
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
-        d.Makeacopy1Click(w.prompter);
+        d.copyDatabase(w.prompter);
         QVERIFY2(w.prompter.errors().isEmpty(), qPrintable(w.prompter.errors().join(QLatin1Char('\n'))));
         QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 
@@ -112,7 +112,7 @@ private slots:
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
         try {
-            d.Makeacopy1Click(w.prompter);
+            d.copyDatabase(w.prompter);
             QFAIL("a failed copy was silent");
         } catch (const AppError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("copy.fdb")), qPrintable(e.message()));
@@ -123,7 +123,7 @@ private slots:
         // Copying onto the file in use is refused, not attempted.
         w.prompter.answers << true;
         w.prompter.fileAnswers << w.dbPath();
-        QVERIFY_THROWS_EXCEPTION(AppError, d.Makeacopy1Click(w.prompter));
+        QVERIFY_THROWS_EXCEPTION(AppError, d.copyDatabase(w.prompter));
         QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM USERACCOUNT")).toInt(), 1);
     }
 
@@ -153,7 +153,7 @@ private slots:
         w.prompter.fileAnswers << target;
         QString message;
         try {
-            d.Makeacopy1Click(w.prompter);
+            d.copyDatabase(w.prompter);
         } catch (const AppError &e) {
             message = e.message();
         }
@@ -205,11 +205,11 @@ private slots:
     {
         TestWorld w;
         DataModule &d = w.openData();
-        d.Load1Click(w.prompter); // the choice closed: silent
+        d.changeDatabase(w.prompter); // the choice closed: silent
         w.prompter.choices << 2;
-        d.Load1Click(w.prompter); // Cancel: silent
+        d.changeDatabase(w.prompter); // Cancel: silent
         w.prompter.choices << 0;
-        d.Load1Click(w.prompter); // file dialog cancelled: silent
+        d.changeDatabase(w.prompter); // file dialog cancelled: silent
         QVERIFY(w.prompter.messages().isEmpty());
         QCOMPARE(w.prompter.fileDialogs.last().title, QStringLiteral("Change database"));
         QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), w.dbPath());
@@ -218,7 +218,7 @@ private slots:
         createDatabase(other, false);
         w.prompter.choices << 0;
         w.prompter.fileAnswers << other;
-        d.Load1Click(w.prompter);
+        d.changeDatabase(w.prompter);
         QCOMPARE(w.prompter.messages(), QStringList{QStringLiteral("Please restart Brevanta to load new database.")});
         QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), other);
         // Work goes on in the old file until the next start.
@@ -235,7 +235,7 @@ private slots:
     // "Change database.." offers a server database as well as a file.
     void changeToServerDatabase_data()
     {
-        QTest::addColumn<QString>("typed"); // "<cancel>" for a cancelled prompt
+        QTest::addColumn<QString>("typed");  // "<cancel>" for a cancelled prompt
         QTest::addColumn<QString>("stored"); // the settings' path afterwards, "" for unchanged
         QTest::addColumn<QString>("message");
         QTest::newRow("host:path") << "labhost:/srv/lab.fdb"
@@ -265,7 +265,7 @@ private slots:
         w.prompter.choices << 1;
         if (typed != QStringLiteral("<cancel>"))
             w.prompter.textAnswers << typed;
-        d.Load1Click(w.prompter);
+        d.changeDatabase(w.prompter);
         QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
         QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")),
                  stored.isEmpty() ? w.dbPath() : stored);
@@ -327,7 +327,7 @@ private slots:
                 }
             };
         DataModule d;
-        QCOMPARE(d.DataModuleCreate(w.prompter), !opened.isEmpty());
+        QCOMPARE(d.openAtStart(w.prompter), !opened.isEmpty());
         const QStringList asked = w.prompter.texts(QStringLiteral("choice"));
         QVERIFY(!asked.isEmpty());
         QVERIFY2(asked.first().contains(stored), qPrintable(asked.first()));
@@ -340,7 +340,7 @@ private slots:
             QVERIFY2(w.prompter.errors().first().contains(stored), qPrintable(w.prompter.errors().first()));
         if (!opened.isEmpty()) {
             QCOMPARE(d.databasePath(), resolve(opened));
-            d.LoadData();
+            d.loadData();
             QCOMPARE(d.dataset(Kind::User)->fieldValue(QStringLiteral("NAME")).toString(), QStringLiteral("admin"));
         } else {
             QVERIFY(!QFile::exists(stored));
@@ -357,7 +357,7 @@ private slots:
         QVERIFY(QDir(w.folder()).mkdir(QStringLiteral("labdata")));
         WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), folder);
         DataModule d;
-        QVERIFY(!d.DataModuleCreate(w.prompter));
+        QVERIFY(!d.openAtStart(w.prompter));
         QCOMPARE(w.prompter.errors().size(), 1);
         QVERIFY2(w.prompter.errors().first().contains(QStringLiteral("\"%1\" names a folder").arg(folder)),
                  qPrintable(w.prompter.errors().first()));
@@ -380,7 +380,7 @@ private slots:
         TestWorld w(false);
         WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path);
         DataModule d;
-        QVERIFY(!d.DataModuleCreate(w.prompter));
+        QVERIFY(!d.openAtStart(w.prompter));
         QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
         QVERIFY2(w.prompter.texts(QStringLiteral("prompt")).first().contains(path),
                  qPrintable(w.prompter.texts(QStringLiteral("prompt")).first()));
@@ -458,7 +458,7 @@ private slots:
         }();
         {
             DataModule d;
-            QVERIFY(!d.DataModuleCreate(w.prompter));
+            QVERIFY(!d.openAtStart(w.prompter));
         }
         QCOMPARE(w.prompter.errors().size(), 1);
         const QString text = w.prompter.errors().first();

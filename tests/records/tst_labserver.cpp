@@ -38,7 +38,7 @@ int runWorkstation(const QString &path, int count, const QString &tag)
     TestWorld world(false);
     DataModule dmod;
     dmod.openDatabase(path);
-    dmod.LoadData();
+    dmod.loadData();
     ScriptedContext context;
     RecordWorkflow workflow(dmod, context);
     for (int i = 0; i < count; ++i) {
@@ -103,7 +103,7 @@ class TestLabServer : public QObject
         auto d = std::make_unique<DataModule>();
         d->setConnectionName(QStringLiteral("workstation2"));
         d->openDatabase(path);
-        d->LoadData();
+        d->loadData();
         return d;
     }
 
@@ -203,7 +203,7 @@ private slots:
         for (const QString &t : typed)
             w.prompter.textAnswers << t;
         DataModule d;
-        QCOMPARE(d.DataModuleCreate(w.prompter), opens);
+        QCOMPARE(d.openAtStart(w.prompter), opens);
         QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), prompts);
         if (error.isEmpty()) {
             QCOMPARE(w.prompter.errors(), QStringList());
@@ -212,7 +212,7 @@ private slots:
             QVERIFY2(w.prompter.errors().first().contains(error), qPrintable(w.prompter.errors().first()));
         }
         if (opens) {
-            d.LoadData();
+            d.loadData();
             QCOMPARE(d.dataset(Kind::User)->recordCount(), 1);
         }
         // Typed credentials are not written to the settings file.
@@ -292,7 +292,7 @@ private slots:
         const QString path = newServerDatabase(w);
         DataModule &d = w.openData();
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID) VALUES (1, 'original', 1, 0)"));
-        d.LoadData();
+        d.loadData();
         ScriptedContext context;
         RecordWorkflow workflow(d, context);
 
@@ -379,7 +379,7 @@ private slots:
         const QString path = newServerDatabase(w);
         DataModule &d = w.openData();
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID) VALUES (1, 'doomed', 1, 0)"));
-        d.LoadData();
+        d.loadData();
         std::unique_ptr<DataModule> second = secondWorkstation(path);
         ScriptedContext c1, c2;
         c2.rights = 0;
@@ -466,7 +466,7 @@ private slots:
         const QString target = w.folder() + QStringLiteral("copy.fdb");
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
-        d.Makeacopy1Click(w.prompter);
+        d.copyDatabase(w.prompter);
         QCOMPARE(w.prompter.errors(), QStringList());
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(target + QStringLiteral(".part")));
