@@ -20,6 +20,7 @@
 #include "data/dbcreate.h"
 #include "data/demodata.h"
 #include "data/statementquery.h"
+#include "import/importrun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -271,6 +272,30 @@ int main(int argc, char **argv)
         const double mark = timeMs([&] { MarkStatements::markRows(dmod, Kind::Strain, {markId}, 1); });
         MarkStatements::markRows(dmod, Kind::Strain, {markId}, 0);
 
+        // The import wizard's run: 10,000 pasted strains checked, stored in one
+        // transaction and the strain grid reloaded; then undone (timed apart).
+        const ImportKind &strainImport = importKind(Kind::Strain);
+        BoxLines pasted(strainImport.boxes.size());
+        for (int i = 1; i <= 10000; ++i) {
+            pasted[0] << QString::number(i);
+            pasted[1] << QStringLiteral("imported strain %1").arg(i);
+            pasted[2] << QStringLiteral("pRS%1").arg(300 + i % 7);
+            pasted[3] << QStringLiteral("URA3");
+            pasted[6] << QStringLiteral("MATa ura3-52 leu2-3,112 his3-11 trp1-%1").arg(i % 11);
+        }
+        QList<int> importedIds;
+        QElapsedTimer importTimer;
+        importTimer.start();
+        PreviewTable importPreview = buildPreview(strainImport, pasted, QStringLiteral("Yeast"), QStringLiteral("-80"));
+        importedIds = runImport(strainImport, importPreview, ImportValues{1, 1, QString()});
+        dmod.reload(Kind::Strain);
+        s->last();
+        const double import10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
+        importTimer.restart();
+        undoImport(strainImport, importedIds);
+        dmod.reload(Kind::Strain);
+        const double undo10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
+
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
             held += dmod.dataset(static_cast<Kind>(i))->bytesHeld();
@@ -290,6 +315,10 @@ int main(int argc, char **argv)
         line(QStringLiteral("search all (%1 rows)").arg(found), search, searchEngine);
         line(QStringLiteral("title-click sort by location"), sort, sortEngine);
         line(QStringLiteral("colour mark of one row"), mark, markEngine);
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("import 10,000 strains"), -28).arg(import10k, 9, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("undo that import"), -28).arg(undo10k, 9, 'f', 1)
+            << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
@@ -319,6 +348,8 @@ int main(int argc, char **argv)
             o[QStringLiteral("sort_engine_ms")] = r(sortEngine);
             o[QStringLiteral("mark_ms")] = r(mark);
             o[QStringLiteral("mark_engine_ms")] = r(markEngine);
+            o[QStringLiteral("import_10k_ms")] = r(import10k);
+            o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
             o[QStringLiteral("peak_rss_mb")] = r(rss);

@@ -26,6 +26,8 @@ namespace brevanta
 
 class ClickLabel;
 class ClientDataset;
+class ImportHost;
+class ImportWizards;
 class Prompter;
 class RecordWorkflow;
 class KeyedComboBox;
@@ -115,11 +117,20 @@ public:
     void showCustomList();
     void updateCustomListCounts();
 
+    // Import wizards (mainwindow_import.cpp). "Tools" / "Import": the Settings
+    // page, the kind's wizard, its introduction page.
+    void importRecords(Kind kind);
+    // The buttons under "What do you want to import?": the kind's wizard, put
+    // on its introduction page except the strain wizard, which stays where it
+    // was left.
+    void openImportWizard(Kind kind);
+    // After an import: the kind's record page (inventory: the page button's command).
+    void showImportedRecords(Kind kind);
+    ImportWizards &imports() { return *m_imports; }
+
     // Commands of later work: each says plainly that it is not available yet.
     void printRecords(Kind kind);
     void printCustomList(Kind kind);
-    void importRecords(Kind kind);
-
     // "Video tutorials" and "Help" (mainwindow_help.cpp).
     void openTutorial(const QString &path);
     void showAbout();
@@ -174,7 +185,6 @@ private:
     QWidget *buildReferencePage(int spec);
     QWidget *buildUserAccountsPage();
     QWidget *buildColumnsPage();
-    QWidget *buildImportWizardPage(int spec);
     QWidget *buildImportMainPage();
     void buildMainMenu();
     void buildCustomPopup();
@@ -190,12 +200,15 @@ private:
     void hidePageTabs();
     // Puts the kind's import wizard back on its introduction page.
     void resetImportWizard(Kind kind);
+    void makeImportWizards();
     void setGridHelpVisible(bool visible);
     void notAvailable(const QString &command);
     void databaseCommand(void (DataModule::*command)(Prompter &));
 
     DataModule &m_dmod;
     std::unique_ptr<UserAccounts> m_accounts;
+    std::unique_ptr<ImportHost> m_importHost;
+    ImportWizards *m_imports = nullptr;
     int m_buildNumber = 0;
     bool m_formShown = false;
     bool m_sizeRestored = false;

@@ -30,11 +30,5 @@ void MainWindow::printCustomList(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
 }
-void MainWindow::importRecords(Kind kind)
-{
-    notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
-}
-// Start-up step: the import wizard's selection labels.
-void MainWindow::clearImportSelectionLabels() {}
 
 } // namespace brevanta

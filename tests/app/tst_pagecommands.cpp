@@ -351,15 +351,9 @@ private slots:
             };
             add(k.print, QStringLiteral("Print ") + noun + QStringLiteral(" reports"));
             add(k.customPrint, QStringLiteral("Print ") + noun + QStringLiteral(" custom list"));
-            add(k.importItem, QStringLiteral("Import ") + noun + QStringLiteral(" records"));
         }
         const char *others[][2] = {
             {"SpeciesPrintButton", "Print species reports"},
-            {"ImportStrainsButton", "Import strain records"},
-            {"ImportPlasmidsButton", "Import plasmid records"},
-            {"ImportAntibodiesButton", "Import antibody records"},
-            {"ImportOligosButton", "Import oligo records"},
-            {"ImportInventoriesButton", "Import inventory item records"},
         };
         for (const auto &o : others)
             QTest::addRow("%s", o[0]) << QString::fromLatin1(o[0]) << notAvailable(QString::fromLatin1(o[1]));
