@@ -2,7 +2,12 @@
 // figure beside the engine's own cost for the same rows (a plain forward-only
 // fetch that reads every column and keeps nothing).
 //
-//   brevanta-bench [--strains N] [--db PATH] [--json]
+//   brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]]
+//
+// --server runs the same figures again on the same database through a
+// Firebird server on HOST (user and password from ISC_USER and ISC_PASSWORD)
+// and prints each beside the embedded figure. The server must be able to read
+// the database file at the same path (a server on this machine).
 
 #include "browse/markstatements.h"
 #include "browse/searchstatements.h"
@@ -27,6 +32,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
 
@@ -122,6 +128,49 @@ void line(const QString &what, double ms, double engineMs)
         << Qt::endl;
 }
 
+// The same figures through a server on the same file, by this program run
+// again on the server path (the embedded connection is closed by then); each
+// printed beside the embedded one and kept under "server" in figures.
+bool serverFigures(const QString &server, const QString &path, int strains, QJsonObject &figures)
+{
+    const QString serverPath = server + QLatin1Char(':') + QFileInfo(path).absoluteFilePath();
+    out << Qt::endl << "through the server: " << serverPath << Qt::endl;
+    QProcess again;
+    again.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    again.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--strains"), QString::number(strains), QStringLiteral("--db"), serverPath,
+                 QStringLiteral("--json")});
+    if (!again.waitForFinished(-1) || again.exitCode() != 0) {
+        QTextStream(stderr) << "brevanta-bench: the run through the server failed\n";
+        return false;
+    }
+    const QList<QByteArray> lines = again.readAllStandardOutput().trimmed().split('\n');
+    const QJsonObject remote = QJsonDocument::fromJson(lines.last()).object();
+    out << QStringLiteral("%1 %2 %3 %4")
+               .arg(QString(), -28)
+               .arg(QStringLiteral("embedded"), 12)
+               .arg(QStringLiteral("server"), 12)
+               .arg(QStringLiteral("ratio"), 7)
+        << Qt::endl;
+    for (const char *key : {"load_all_ms", "reload_strains_ms", "reload_relocate_strains_ms", "search_all_ms",
+                            "sort_ms", "mark_ms", "alloc_id_ms", "alloc_strainno_ms"}) {
+        const double e = figures.value(QLatin1String(key)).toDouble();
+        const double s = remote.value(QLatin1String(key)).toDouble();
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QLatin1String(key), -28)
+                   .arg(e, 12, 'f', 1)
+                   .arg(s, 12, 'f', 1)
+                   .arg(e > 0 ? s / e : 0.0, 7, 'f', 2)
+            << Qt::endl;
+    }
+    figures[QStringLiteral("server")] = remote;
+    figures[QStringLiteral("server_load_all_ratio")] =
+        std::round(remote.value(QStringLiteral("load_all_ms")).toDouble() /
+                   figures.value(QStringLiteral("load_all_ms")).toDouble() * 100.0) /
+        100.0;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,6 +181,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     int strains = 100000;
     QString path;
+    QString server;
     bool json = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -141,16 +191,24 @@ int main(int argc, char **argv)
             strains = args[++i].toInt();
         else if (args[i] == QStringLiteral("--db") && i + 1 < args.size())
             path = args[++i];
+        else if (args[i] == QStringLiteral("--server") && i + 1 < args.size())
+            server = args[++i];
         else {
-            QTextStream(stderr) << "usage: brevanta-bench [--strains N] [--db PATH] [--json]\n";
+            QTextStream(stderr) << "usage: brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]]\n";
             return 2;
         }
     }
     if (path.isEmpty())
         path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-%1.fdb").arg(strains);
+    Connection::setCredentials(qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA")),
+                               qEnvironmentVariable("ISC_PASSWORD"));
+    QJsonObject figures;
 
     try {
-        if (!QFileInfo::exists(path) || countStrains(path) != strains) {
+        if (Connection::isServerPath(path)) {
+            if (countStrains(path) < 0)
+                throw AppError(QStringLiteral("The server database \"%1\" cannot be read.").arg(path));
+        } else if (!QFileInfo::exists(path) || countStrains(path) != strains) {
             QFile::remove(path);
             out << "creating " << path << " with " << strains << " strains ..." << Qt::endl;
             QElapsedTimer t;
@@ -309,8 +367,8 @@ int main(int argc, char **argv)
                    .arg(heldMb / textMb, 0, 'f', 2)
             << Qt::endl;
 
-        if (json) {
-            QJsonObject o;
+        {
+            QJsonObject &o = figures;
             auto r = [](double v) { return std::round(v * 100.0) / 100.0; };
             o[QStringLiteral("strains")] = s->recordCount();
             o[QStringLiteral("load_all_ms")] = r(load);
@@ -337,11 +395,14 @@ int main(int argc, char **argv)
             o[QStringLiteral("peak_rss_mb")] = r(rss);
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);
-            out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
         }
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";
         return 1;
     }
+    if (!server.isEmpty() && !serverFigures(server, path, strains, figures))
+        return 1;
+    if (json)
+        out << QJsonDocument(figures).toJson(QJsonDocument::Compact) << Qt::endl;
     return 0;
 }

@@ -369,6 +369,7 @@ private slots:
     {
         Started &s = *m_shell;
         const QString other = s.world.folder() + QStringLiteral("other.fdb");
+        s.world.prompter.choices << 0; // a database file
         s.world.prompter.fileAnswers << other;
         QVERIFY(activate(s.fm.get(), QStringLiteral("Load1")));
         QCOMPARE(s.world.prompter.messages(),
