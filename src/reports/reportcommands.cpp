@@ -6,13 +6,10 @@
 #include "data/datamodule.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/reportlayout.h"
+#include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
 
 #include <QMenu>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace brevanta
 {
@@ -49,7 +46,9 @@ ReportCommands::ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogPar
 {
     m_menus.resize(printMenus().size(), nullptr);
     if (!m_hooks.preview)
-        m_hooks.preview = [this](const ReportLayout &report) { showPreview(report, m_parent); };
+        m_hooks.preview = [this](const ReportLayout &report) {
+            showPreview(report, m_parent, [this, &report](int currentPage) { exportFromPreview(report, currentPage); });
+        };
 }
 
 ReportCommands::~ReportCommands() = default;
@@ -176,33 +175,38 @@ void ReportCommands::run(const ReportCommand &command)
     m_last.file = *name;
 }
 
-void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent)
+void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent,
+                                 const std::function<void(int currentPage)> &onExport)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), report.reportTemplate().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0)));
-    printer.setDocName(report.reportTemplate().title);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("ReportPreview"));
-    dialog.setWindowTitle(report.reportTemplate().title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) {
-        QPainter painter(p);
-        const double dpi = p->resolution();
-        // The print dialog's page range, when one was chosen.
-        const QPageRanges ranges = p->pageRanges();
-        bool first = true;
-        for (int i = 0; i < report.pageCount(); ++i) {
-            if (!ranges.isEmpty() && !ranges.contains(i + 1))
-                continue;
-            if (!first)
-                p->newPage();
-            first = false;
-            paintPage(painter, report.page(i), dpi);
-        }
+    ReportPreview preview(report, parent);
+    if (onExport)
+        QObject::connect(&preview, &ReportPreview::exportRequested, &preview, onExport);
+    preview.exec();
+}
+
+void ReportCommands::exportFromPreview(const ReportLayout &report, int currentPage)
+{
+    Q_UNUSED(currentPage)
+    Prompter::FileDialog dialog;
+    dialog.title = QStringLiteral("Export to ") + exportFormatCaption(ExportFormat::Pdf);
+    dialog.filter = fileFilter(ExportFormat::Pdf);
+    dialog.defaultSuffix = fileSuffix(ExportFormat::Pdf);
+    const std::optional<QString> name = prompter().saveFile(dialog);
+    if (!name || name->isEmpty())
+        return;
+    if (m_hooks.busy)
+        m_hooks.busy(true);
+    auto unbusy = finally([&] {
+        if (m_hooks.busy)
+            m_hooks.busy(false);
     });
-    dialog.exec();
+    try {
+        std::unique_ptr<ReportWriter> writer = writerFor(ExportFormat::Pdf, *name);
+        writeReport(report, *writer);
+        m_last.file = *name;
+    } catch (const AppError &e) {
+        prompter().error(e.message());
+    }
 }
 
 } // namespace brevanta

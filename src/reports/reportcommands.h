@@ -68,8 +68,13 @@ public:
     static QString fileFilter(ExportFormat format);
     static QString fileSuffix(ExportFormat format);
 
-    // The modal print preview with print, page setup, zoom and page navigation.
-    static void showPreview(const ReportLayout &report, QWidget *parent);
+    // The modal preview with print, page setup, zoom, page navigation and
+    // export; onExport (optional) runs the preview's Export command.
+    static void showPreview(const ReportLayout &report, QWidget *parent,
+                            const std::function<void(int currentPage)> &onExport = {});
+    // The preview's Export command: asks for a file and writes the whole
+    // report; a failure is shown as an error and the preview stays open.
+    void exportFromPreview(const ReportLayout &report, int currentPage);
 
 private:
     void produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use);

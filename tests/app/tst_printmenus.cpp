@@ -7,13 +7,12 @@
 
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
+#include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -293,10 +292,9 @@ private slots:
         m_lab->world.prompter.fileAnswers = {file};
         QString previewTitle;
         int previewPages = -1;
-        auto ran = shelltest::onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+        auto ran = shelltest::onModal<ReportPreview>([&](ReportPreview *d) {
             previewTitle = d->windowTitle();
-            if (auto *w = d->findChild<QPrintPreviewWidget *>())
-                previewPages = w->pageCount();
+            previewPages = d->pageCount();
             d->reject();
         });
         action->trigger();
