@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "data/changejournal.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/datasetmodel.h"
@@ -231,12 +232,25 @@ bool DataModule::DataModuleCreate(Prompter &prompter)
         prompter.error(openFailure(path, e.engineText()));
         return false;
     }
+    installChangeCounters();
     return true;
 }
 
 void DataModule::openDatabase(const QString &path)
 {
     Connection::open(path);
+    installChangeCounters();
+}
+
+void DataModule::installChangeCounters()
+{
+    ChangeJournal::reset();
+    try {
+        ChangeJournal::install(Connection::database());
+    } catch (const DbError &) {
+        // A database that cannot take them (read-only, say) works without:
+        // its datasets read every row after each change, as before.
+    }
 }
 
 QString DataModule::databasePath() const

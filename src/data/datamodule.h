@@ -78,6 +78,9 @@ signals:
     void speciesRefreshed();
 
 private:
+    // Gives a database made before the change counters its counters (once).
+    void installChangeCounters();
+
     struct KindObjects;
     std::array<std::unique_ptr<KindObjects>, kKindCount> m_kinds;
     std::array<std::unique_ptr<KindObjects>, kMainKindCount> m_custom;
