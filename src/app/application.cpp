@@ -23,7 +23,7 @@ int runProgram()
         if (login.exec() != QDialog::Accepted)
             return 0;
     }
-    fm.Start();
+    fm.start();
     return QApplication::exec();
 }
 

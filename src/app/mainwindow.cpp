@@ -34,7 +34,7 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent)
     resize(1300, 667);
     connect(&m_dmod, &DataModule::speciesRefreshed, this, [this] {
         try {
-            PopulateSpeciesCB(m_speciesCB);
+            fillSpeciesFilter();
         } catch (const AppError &e) {
             prompter().error(e.message());
         }
@@ -43,16 +43,16 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    FormDestroy();
+    saveOnExit();
 }
 
-void MainWindow::Start()
+void MainWindow::start()
 {
     show();
-    FormShow();
+    startUp();
 }
 
-void MainWindow::FormShow()
+void MainWindow::startUp()
 {
     if (m_formShown)
         return;
@@ -60,7 +60,7 @@ void MainWindow::FormShow()
 
     m_buildNumber = 3;
     if (ReadBoolFromIni(QStringLiteral("Updates"), QStringLiteral("startup")))
-        CheckForUpdates(false);
+        checkForUpdates(false);
     auto splash = std::make_unique<TSplashForm>();
     splash->showNow();
     hidePageTabs();
@@ -70,18 +70,18 @@ void MainWindow::FormShow()
     setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
         m_dmod.LoadData();
-        LoadIniFile();
+        restoreWindowSize();
         m_sizeRestored = true;
         restoreColumnOrderAndVisibility();
-        PopulateSpeciesCB(m_speciesCB);
+        fillSpeciesFilter();
         restoreColumnWidths();
         m_searchCombobox->setCurrentIndex(0);
         setSpeciesKey(ReadIntIni(QStringLiteral("Species"), QStringLiteral("id"), 0));
         m_speciesRestored = true;
-        startupSpeciesFilter();
+        applySpeciesFilter();
         clearImportSelectionLabels();
-        FillSearchColumns(0);
-        GetCustomRecordCount();
+        fillSearchColumns(0);
+        updateCustomListCounts();
     } catch (const AppError &e) {
         // The rest of the sequence does not run; the splash window goes.
         splash.reset();
@@ -95,25 +95,25 @@ void MainWindow::FormShow()
         prompter().message(QStringLiteral("User rights not defined."));
         return;
     }
-    AdjustToOSVersion();
+    adjustToPlatform();
     splash.reset();
     if (ReadBoolFromIni(QStringLiteral("Welcome"), QStringLiteral("tutorial")))
-        showWelcomeForm();
+        showWelcome();
 }
 
-void MainWindow::FormDestroy()
+void MainWindow::saveOnExit()
 {
     if (!m_formShown)
         return; // never started (log-in cancelled): nothing of this run to keep
     m_formShown = false;
     try {
-        SaveIniFile();
+        writeSettings();
     } catch (const AppError &e) {
         prompter().error(e.message());
     }
 }
 
-void MainWindow::LoadIniFile()
+void MainWindow::restoreWindowSize()
 {
     resize(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
            ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
@@ -121,7 +121,7 @@ void MainWindow::LoadIniFile()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void MainWindow::SaveIniFile()
+void MainWindow::writeSettings()
 {
     // What a failed start-up did not restore is left as it is stored.
     // Everything goes to the file in one write.
@@ -142,44 +142,6 @@ void MainWindow::SaveIniFile()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-}
-
-QString MainWindow::loggedInUser() const
-{
-    return session().loggedInUser();
-}
-void MainWindow::SetLoggedInUser(const QString &name)
-{
-    session().SetLoggedInUser(name);
-}
-int MainWindow::GetUserRights() const
-{
-    return session().GetUserRights();
-}
-void MainWindow::SetUserRights(int rights)
-{
-    session().SetUserRights(rights);
-}
-bool MainWindow::CanWrite() const
-{
-    return session().CanWrite();
-}
-bool MainWindow::CanDelete() const
-{
-    return session().CanDelete();
-}
-bool MainWindow::IsAdmin() const
-{
-    return session().IsAdmin(m_dmod);
-}
-int MainWindow::GetAdminAccounts()
-{
-    return brevanta::GetAdminAccounts(m_dmod);
-}
-
-void MainWindow::PopulateUserCB(QComboBox *cb)
-{
-    brevanta::PopulateUserCB(cb, m_dmod);
 }
 
 void MainWindow::showPage(const QString &name)

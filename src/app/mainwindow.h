@@ -42,33 +42,20 @@ public:
     DataModule &dmod() const { return m_dmod; }
 
     // Shows the window and runs its start-up sequence (after the log-in).
-    void Start();
+    void start();
     // The start-up sequence; runs once.
-    void FormShow();
+    void startUp();
     // Saves the settings when the window goes (only after a start-up).
-    void FormDestroy();
+    void saveOnExit();
     // Client size from App_size.
-    void LoadIniFile();
-    // Everything that is saved on exit.
-    void SaveIniFile();
+    void restoreWindowSize();
+    // Everything that is saved on exit, in one write.
+    void writeSettings();
 
-    // Program-wide state.
+    // Program-wide state. The logged-in account and its rights are the session's (users/session.h).
     int buildNumber() const { return m_buildNumber; }
-    QString loggedInUser() const;
-    void SetLoggedInUser(const QString &name);
     QLabel *versionLabel() const { return m_versionLabel; }
 
-    // Rights gates (the session of the logged-in account).
-    int GetUserRights() const;
-    void SetUserRights(int rights);
-    bool CanWrite() const;
-    bool CanDelete() const;
-    bool IsAdmin() const;
-    int GetAdminAccounts();
-
-    // Combo population.
-    void PopulateUserCB(QComboBox *cb);
-    void PopulateSpeciesCB(KeyedComboBox *cb);
     // The species filter's key: 0 all species, -1 when nothing is selected.
     int speciesKey() const;
     void setSpeciesKey(int key);
@@ -80,84 +67,82 @@ public:
     QString currentSettingsPageName() const;
     RecordGrid *grid(const QString &name) const;
 
-    // Page commands.
-    void StrainMenuButtonClick();
-    void OligoMenuButtonClick();
-    void PlasmidsMenuButtonClick();
-    void AntibodyMenuButtonClick();
-    void InventoryMenuButtonClick();
-    void SettingsMenuButtonClick();
-    void SearchComboboxChange();
-    void OpenSpeciesClick();
-    void OpenSettingsClick();
-    void Showhidecolumns1Click();
-    void HideLabelClick();
-    void Exit1Click();
+    // Page commands (mainwindow_commands.cpp).
+    // A kind's page button and "Open" item: its page, search kind and search columns.
+    void showKindPage(Kind kind);
+    // "Settings": the Settings page on its start page.
+    void showSettings();
+    // A choice of SearchCombobox: the page of that search kind.
+    void showSearchKindPage();
+    void showSpeciesPage();
+    void showColumnSettings();
+    void hideGridHelp();
+    void exitProgram();
 
     // "Tools" / "Database".
-    void Makeacopy1Click();
-    void Load1Click();
+    void copyDatabase();
+    void changeDatabase();
 
     // The account page.
-    void Button55Click();
-    void Button56Click();
-    void Button57Click();
+    void addAccount();
+    void editAccount();
+    void deleteAccount();
 
     // Record commands (mainwindow_records.cpp): page buttons, "File" / "Create new",
     // the Settings pages' buttons and the grid pop-ups, each handing its kind
-    // to the record workflow, whose named operations (CreateNewStrain, ...)
-    // records() offers.
+    // to the record workflow that records() offers.
     RecordWorkflow &records();
-    void CreateNew(Kind kind);
-    void EditCurrent(Kind kind);
-    void DuplicateMulti(Kind kind);
+    void addRecord(Kind kind);
+    void editRecord(Kind kind);
+    void duplicateSelection(Kind kind);
     // The species pop-up's "Duplicate": the current row alone.
-    void DuplicateCurrent(Kind kind);
-    void DeleteRecord(Kind kind);
-    // "Highlight": the colour mark nValue on the selected rows (AlertStrainMulti
-    // and its like) or on the current row (AlertSpecies).
-    void AlertMulti(Kind kind, int nValue);
-    void Alert(Kind kind, int nValue);
+    void duplicateCurrent(Kind kind);
+    void deleteRecord(Kind kind);
+    // "Highlight": the colour mark nValue on the selected rows or on the current row.
+    void markSelection(Kind kind, int nValue);
+    void markCurrent(Kind kind, int nValue);
 
     // Custom lists (mainwindow_custom.cpp).
-    void AddToCustom(Kind kind);
-    // One record's flag (CustomStrain and its like): 1 on the list, 0 off.
-    void CustomFlag(Kind kind, int value, int id);
-    void CustomRemove(Kind kind);
-    void ClearCustomList(Kind kind);
-    void OpenCustomList(Kind kind);
-    void CustomButtonClick();
-    void GetCustomRecordCount();
+    void addToCustomList(Kind kind);
+    void removeFromCustomList(Kind kind);
+    void clearCustomList(Kind kind);
+    void openCustomList(Kind kind);
+    // The "Custom list" button: the one list with rows, or the menu of lists.
+    void showCustomList();
+    void updateCustomListCounts();
 
     // Commands of later work: each says plainly that it is not available yet.
-    void PrintMenu(Kind kind);
-    void PrintCustomMenu(Kind kind);
-    void ImportWizard(Kind kind);
-    void SelectAllColumns(Kind kind);
-    void SearchEditKeyUp();
-    void SpeciesCBChange();
-    void GoSqlButtonClick();
-    void LaunchTutorialWeb(const QString &path);
-    void Aboutus1Click();
-    void BrevantaHomepage1Click();
-    void UpdateBrevanta1Click();
+    void printRecords(Kind kind);
+    void printCustomList(Kind kind);
+    void importRecords(Kind kind);
+    void openTutorial(const QString &path);
+    void showAbout();
+    void openHomepage();
+    // At start-up (reportUpToDate false) and from "Check for updates" (true).
+    void checkForUpdates(bool reportUpToDate);
 
-    // Start-up and shutdown steps of later work, kept in their place.
-    void CheckForUpdates(bool reportUpToDate);
+    // Start-up steps, in the order the start-up runs them.
     void restoreColumnOrderAndVisibility();
     void restoreColumnWidths();
-    void startupSpeciesFilter();
+    void applySpeciesFilter();
     void clearImportSelectionLabels();
-    void FillSearchColumns(int section);
-    void AdjustToOSVersion();
-    void showWelcomeForm();
+    void fillSearchColumns(int section);
+    void adjustToPlatform();
+    void showWelcome();
 
     // Browsing: grids, search bar, column layout (mainwindow_browse.cpp, mainwindow_search.cpp).
     GridSetting &columnLayout() { return m_layout; }
-    void GridTitleClick(RecordGrid *grid, const QString &field);
-    void GridDblClick(RecordGrid *grid, const QPoint &globalPos);
-    void SearchEditChange();
-    void SearchEditClick();
+    void selectAllColumns(Kind kind);
+    // A grid's title click: its rows sorted by that column.
+    void sortByColumn(RecordGrid *grid, const QString &field);
+    void showGridPopup(RecordGrid *grid, const QPoint &globalPos);
+    // Enter in the search box: the search of the search kind and column.
+    void search();
+    void searchTextChanged();
+    void clearSearchHint();
+    void filterBySpecies();
+    // "Go" beside the free-SQL box (administrators only).
+    void runFreeSql();
     // The search kind: the item of SearchCombobox (0 strains .. 4 inventories, 5 custom list).
     int searchKind() const;
 
@@ -187,7 +172,8 @@ private:
     void wireRecordCommands();
     void buildRecordPopup(Kind kind);
     void markRows(Kind kind, const QList<int> &ids, int nValue);
-    void showKindPage(Kind kind);
+    // The species filter's items from the species table.
+    void fillSpeciesFilter();
     void hidePageTabs();
     // Puts the kind's import wizard back on its introduction page.
     void resetImportWizard(Kind kind);

@@ -42,8 +42,8 @@ RecordGrid *MainWindow::makeRecordGrid(const char *name, QWidget *parent)
 {
     auto *grid = new RecordGrid(m_dmod, QLatin1String(name), parent);
     m_layout.addGrid(grid);
-    connect(grid, &RecordGrid::titleClicked, this, [this, grid](const QString &field) { GridTitleClick(grid, field); });
-    connect(grid, &RecordGrid::doubleClickedAt, this, [this, grid](const QPoint &at) { GridDblClick(grid, at); });
+    connect(grid, &RecordGrid::titleClicked, this, [this, grid](const QString &field) { sortByColumn(grid, field); });
+    connect(grid, &RecordGrid::doubleClickedAt, this, [this, grid](const QPoint &at) { showGridPopup(grid, at); });
     const auto clickOnKey = [this](const QString &button) {
         return [this, button] {
             if (auto *b = findChild<QPushButton *>(button))
@@ -55,7 +55,7 @@ RecordGrid *MainWindow::makeRecordGrid(const char *name, QWidget *parent)
     return grid;
 }
 
-void MainWindow::GridTitleClick(RecordGrid *grid, const QString &field)
+void MainWindow::sortByColumn(RecordGrid *grid, const QString &field)
 {
     const SearchState state{m_searchEdit->text(), m_searchColumnCB->currentIndex(), m_searchColumnCB->currentText(),
                             speciesKey()};
@@ -69,7 +69,7 @@ void MainWindow::GridTitleClick(RecordGrid *grid, const QString &field)
     }
 }
 
-void MainWindow::GridDblClick(RecordGrid *grid, const QPoint &globalPos)
+void MainWindow::showGridPopup(RecordGrid *grid, const QPoint &globalPos)
 {
     if (QMenu *menu = grid->popupMenu())
         menu->popup(globalPos);
@@ -77,7 +77,7 @@ void MainWindow::GridDblClick(RecordGrid *grid, const QPoint &globalPos)
 
 // Column layout.
 
-void MainWindow::SelectAllColumns(Kind kind)
+void MainWindow::selectAllColumns(Kind kind)
 {
     m_layout.SelectAllAndShow(kind);
 }

@@ -20,39 +20,18 @@ void MainWindow::showKindPage(Kind kind)
             continue;
         m_searchCombobox->setCurrentIndex(spec.searchIndex);
         showPage(QLatin1String(spec.page));
-        FillSearchColumns(spec.columnSection);
+        fillSearchColumns(spec.columnSection);
     }
 }
 
-void MainWindow::StrainMenuButtonClick()
-{
-    showKindPage(Kind::Strain);
-}
-void MainWindow::OligoMenuButtonClick()
-{
-    showKindPage(Kind::Oligo);
-}
-void MainWindow::PlasmidsMenuButtonClick()
-{
-    showKindPage(Kind::Plasmid);
-}
-void MainWindow::AntibodyMenuButtonClick()
-{
-    showKindPage(Kind::Antibody);
-}
-void MainWindow::InventoryMenuButtonClick()
-{
-    showKindPage(Kind::Inventory);
-}
-
-void MainWindow::SettingsMenuButtonClick()
+void MainWindow::showSettings()
 {
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QStringLiteral("Startpage"));
     resetImportWizard(Kind::Strain);
 }
 
-void MainWindow::SearchComboboxChange()
+void MainWindow::showSearchKindPage()
 {
     const int item = m_searchCombobox->currentIndex();
     for (const shell::KindPageSpec &spec : shell::kKindPages) {
@@ -61,43 +40,36 @@ void MainWindow::SearchComboboxChange()
         if (auto *button = findChild<QPushButton *>(QLatin1String(spec.button)))
             button->setFocus();
         showPage(QLatin1String(spec.page));
-        FillSearchColumns(spec.columnSection);
+        fillSearchColumns(spec.columnSection);
         return;
     }
     if (item == 5) {
         if (auto *button = findChild<QPushButton *>(QStringLiteral("CustomButton")))
             button->setFocus();
-        CustomButtonClick();
-        FillSearchColumns(4);
+        showCustomList();
+        fillSearchColumns(4);
     }
 }
 
-void MainWindow::OpenSpeciesClick()
+void MainWindow::showSpeciesPage()
 {
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QStringLiteral("SpeciesPage"));
 }
 
-void MainWindow::OpenSettingsClick()
+void MainWindow::showColumnSettings()
 {
-    SettingsMenuButtonClick();
-    showPage(QStringLiteral("Settingpage"));
-    showSettingsPage(QStringLiteral("Startpage"));
-}
-
-void MainWindow::Showhidecolumns1Click()
-{
-    SettingsMenuButtonClick();
+    showSettings();
     showPage(QStringLiteral("Settingpage"));
     showSettingsPage(QStringLiteral("StrainColumns"));
 }
 
-void MainWindow::HideLabelClick()
+void MainWindow::hideGridHelp()
 {
     setGridHelpVisible(false);
 }
 
-void MainWindow::Exit1Click()
+void MainWindow::exitProgram()
 {
     close();
     QCoreApplication::quit();
@@ -112,27 +84,27 @@ void MainWindow::databaseCommand(void (DataModule::*command)(Prompter &))
     }
 }
 
-void MainWindow::Makeacopy1Click()
+void MainWindow::copyDatabase()
 {
     databaseCommand(&DataModule::Makeacopy1Click);
 }
 
-void MainWindow::Load1Click()
+void MainWindow::changeDatabase()
 {
     databaseCommand(&DataModule::Load1Click);
 }
 
-void MainWindow::Button55Click()
+void MainWindow::addAccount()
 {
     m_accounts->CreateNewUser();
 }
 
-void MainWindow::Button56Click()
+void MainWindow::editAccount()
 {
     m_accounts->EditCurrentUseraccount();
 }
 
-void MainWindow::Button57Click()
+void MainWindow::deleteAccount()
 {
     m_accounts->DeleteUserAccount();
 }

@@ -14,32 +14,27 @@
 namespace brevanta
 {
 
-void MainWindow::AddToCustom(Kind kind)
+void MainWindow::addToCustomList(Kind kind)
 {
     m_recordParts->customLists.add(kind, m_recordParts->context.commandIds(kind));
 }
 
-void MainWindow::CustomFlag(Kind kind, int value, int id)
-{
-    m_recordParts->customLists.setFlag(kind, value, id);
-}
-
-void MainWindow::CustomRemove(Kind kind)
+void MainWindow::removeFromCustomList(Kind kind)
 {
     m_recordParts->customLists.removeCurrent(kind);
 }
 
-void MainWindow::ClearCustomList(Kind kind)
+void MainWindow::clearCustomList(Kind kind)
 {
     m_recordParts->customLists.clear(kind);
 }
 
-void MainWindow::GetCustomRecordCount()
+void MainWindow::updateCustomListCounts()
 {
     m_recordParts->customLists.GetCustomRecordCount();
 }
 
-void MainWindow::OpenCustomList(Kind kind)
+void MainWindow::openCustomList(Kind kind)
 {
     for (const shell::CustomPageSpec &page : shell::kCustomPages) {
         if (page.kind != kind)
@@ -48,19 +43,19 @@ void MainWindow::OpenCustomList(Kind kind)
         showPage(QLatin1String(page.page));
         for (const shell::KindPageSpec &spec : shell::kKindPages)
             if (spec.kind == kind)
-                FillSearchColumns(spec.columnSection);
+                fillSearchColumns(spec.columnSection);
     }
 }
 
-void MainWindow::CustomButtonClick()
+void MainWindow::showCustomList()
 {
-    GetCustomRecordCount();
+    updateCustomListCounts();
     const QList<Kind> shown = m_recordParts->customLists.visibleKinds();
     if (shown.isEmpty())
         prompter().message(QStringLiteral("You need to add data to the custom list first.\n"
                                           "Click \"(+) Custom list\" to copy data to the custom list."));
     else if (shown.size() == 1)
-        OpenCustomList(shown.first());
+        openCustomList(shown.first());
     else
         m_customPopup->popup(QCursor::pos());
 }

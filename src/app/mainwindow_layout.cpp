@@ -118,8 +118,8 @@ QWidget *MainWindow::buildTopPanel()
     layout->addWidget(m_goSqlButton, 0, Qt::AlignTop);
 
     wireSearchBar();
-    connect(m_searchCombobox, &QComboBox::activated, this, &MainWindow::SearchComboboxChange);
-    connect(m_goSqlButton, &QPushButton::clicked, this, &MainWindow::GoSqlButtonClick);
+    connect(m_searchCombobox, &QComboBox::activated, this, &MainWindow::showSearchKindPage);
+    connect(m_goSqlButton, &QPushButton::clicked, this, &MainWindow::runFreeSql);
     return panel;
 }
 
@@ -139,11 +139,11 @@ QWidget *MainWindow::buildButtonRow()
     layout->addSpacing(24);
     QPushButton *custom = makeButton("CustomButton", QStringLiteral("Custom list"), row);
     custom->setFixedSize(120, 54);
-    connect(custom, &QPushButton::clicked, this, &MainWindow::CustomButtonClick);
+    connect(custom, &QPushButton::clicked, this, &MainWindow::showCustomList);
     layout->addWidget(custom);
     QPushButton *settings = makeButton("SettingsMenuButton", QStringLiteral("Settings"), row);
     settings->setFixedSize(120, 54);
-    connect(settings, &QPushButton::clicked, this, &MainWindow::SettingsMenuButtonClick);
+    connect(settings, &QPushButton::clicked, this, &MainWindow::showSettings);
     layout->addWidget(settings);
 
     m_dragColumnLabel = new QLabel(
@@ -155,7 +155,7 @@ QWidget *MainWindow::buildButtonRow()
     m_dragColumnLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_hideLabel = new ClickLabel(QStringLiteral("Hide"), row);
     m_hideLabel->setObjectName(QStringLiteral("HideLabel"));
-    connect(m_hideLabel, &ClickLabel::clicked, this, &MainWindow::HideLabelClick);
+    connect(m_hideLabel, &ClickLabel::clicked, this, &MainWindow::hideGridHelp);
     layout->addWidget(m_dragColumnLabel, 1);
     layout->addWidget(m_hideLabel);
     return row;
@@ -174,7 +174,7 @@ QWidget *MainWindow::buildRecordPage(int index)
         m_speciesCB->setObjectName(QStringLiteral("SpeciesCB"));
         m_speciesCB->setMaxVisibleItems(20);
         m_speciesCB->setMinimumWidth(220);
-        connect(m_speciesCB, &KeyedComboBox::changed, this, &MainWindow::SpeciesCBChange);
+        connect(m_speciesCB, &KeyedComboBox::changed, this, &MainWindow::filterBySpecies);
         auto *filter = new QHBoxLayout;
         filter->addWidget(new QLabel(QStringLiteral("Species:"), page));
         filter->addWidget(m_speciesCB);
@@ -183,14 +183,15 @@ QWidget *MainWindow::buildRecordPage(int index)
     }
     layout->addWidget(makeRecordGrid(spec.grid, page), 1);
 
-    layout->addLayout(ui::commandRow(page, {
-                                               {spec.add, "Add new", [this, kind] { CreateNew(kind); }},
-                                               {spec.edit, "Edit", [this, kind] { EditCurrent(kind); }},
-                                               {spec.duplicate, "Duplicate", [this, kind] { DuplicateMulti(kind); }},
-                                               {spec.print, "Print", [this, kind] { PrintMenu(kind); }},
-                                               {spec.remove, "Delete", [this, kind] { DeleteRecord(kind); }},
-                                               {spec.addCustom, "(+) Custom list", [this, kind] { AddToCustom(kind); }},
-                                           }));
+    layout->addLayout(
+        ui::commandRow(page, {
+                                 {spec.add, "Add new", [this, kind] { addRecord(kind); }},
+                                 {spec.edit, "Edit", [this, kind] { editRecord(kind); }},
+                                 {spec.duplicate, "Duplicate", [this, kind] { duplicateSelection(kind); }},
+                                 {spec.print, "Print", [this, kind] { printRecords(kind); }},
+                                 {spec.remove, "Delete", [this, kind] { deleteRecord(kind); }},
+                                 {spec.addCustom, "(+) Custom list", [this, kind] { addToCustomList(kind); }},
+                             }));
     return page;
 }
 
@@ -206,11 +207,12 @@ QWidget *MainWindow::buildCustomPage(int index)
     layout->addWidget(header);
     layout->addWidget(makeRecordGrid(spec.grid, page), 1);
 
-    layout->addLayout(ui::commandRow(page, {
-                                               {spec.removeButton, "Remove", [this, kind] { CustomRemove(kind); }},
-                                               {spec.print, "Print", [this, kind] { PrintCustomMenu(kind); }},
-                                               {spec.clear, "Clear list", [this, kind] { ClearCustomList(kind); }},
-                                           }));
+    layout->addLayout(
+        ui::commandRow(page, {
+                                 {spec.removeButton, "Remove", [this, kind] { removeFromCustomList(kind); }},
+                                 {spec.print, "Print", [this, kind] { printCustomList(kind); }},
+                                 {spec.clear, "Clear list", [this, kind] { clearCustomList(kind); }},
+                             }));
     return page;
 }
 

@@ -44,26 +44,26 @@ void MainWindow::buildMainMenu()
     for (const shell::CreateItemSpec &spec : shell::kCreateItems) {
         const Kind kind = spec.kind;
         addItem(
-            create, spec.item, spec.caption, [this, kind] { CreateNew(kind); }, spec.shortcut);
+            create, spec.item, spec.caption, [this, kind] { addRecord(kind); }, spec.shortcut);
     }
     file->addMenu(create);
     file->addSeparator();
     addItem(
-        file, "Exit1", "Exit", [this] { Exit1Click(); }, "Ctrl+Q");
+        file, "Exit1", "Exit", [this] { exitProgram(); }, "Ctrl+Q");
     bar->addMenu(file);
 
     QMenu *tools = addMenu(bar, "Tools1", "Tools");
     QMenu *import = addMenu(tools, "Import1", "Import");
     for (const shell::KindItemSpec &spec : shell::kImportItems) {
         const Kind kind = spec.kind;
-        addItem(import, spec.name, spec.caption, [this, kind] { ImportWizard(kind); });
+        addItem(import, spec.name, spec.caption, [this, kind] { importRecords(kind); });
     }
     tools->addMenu(import);
     QMenu *database = addMenu(tools, "Database1", "Database");
-    addItem(database, "Makeacopy1", "Make a copy..", [this] { Makeacopy1Click(); });
-    addItem(database, "Load1", "Change database..", [this] { Load1Click(); });
+    addItem(database, "Makeacopy1", "Make a copy..", [this] { copyDatabase(); });
+    addItem(database, "Load1", "Change database..", [this] { changeDatabase(); });
     tools->addMenu(database);
-    addItem(tools, "Showhidecolumns1", "Show/hide columns", [this] { Showhidecolumns1Click(); });
+    addItem(tools, "Showhidecolumns1", "Show/hide columns", [this] { showColumnSettings(); });
     bar->addMenu(tools);
 
     QMenu *open = addMenu(bar, "Open1", "Open");
@@ -71,23 +71,23 @@ void MainWindow::buildMainMenu()
         const Kind kind = spec.kind;
         addItem(open, spec.name, spec.caption, [this, kind] { showKindPage(kind); });
     }
-    addItem(open, "OpenSpecies1", "Species", [this] { OpenSpeciesClick(); });
-    addItem(open, "OpenSettings1", "Settings", [this] { OpenSettingsClick(); });
+    addItem(open, "OpenSpecies1", "Species", [this] { showSpeciesPage(); });
+    addItem(open, "OpenSettings1", "Settings", [this] { showSettings(); });
     bar->addMenu(open);
 
     QMenu *tutorials = addMenu(bar, "Videotutorials1", "Video tutorials");
     for (const shell::TutorialSpec &spec : shell::kTutorials) {
         const QString path = s(spec.path);
-        addItem(tutorials, spec.item, spec.caption, [this, path] { LaunchTutorialWeb(path); });
+        addItem(tutorials, spec.item, spec.caption, [this, path] { openTutorial(path); });
         if (spec.separatorAfter)
             tutorials->addSeparator();
     }
     bar->addMenu(tutorials);
 
     QMenu *help = addMenu(bar, "Help1", "Help");
-    addItem(help, "Aboutus1", "About us", [this] { Aboutus1Click(); });
-    addItem(help, "BrevantaHomepage1", "Visit us on Internet", [this] { BrevantaHomepage1Click(); });
-    addItem(help, "UpdateBrevanta1", "Check for updates", [this] { UpdateBrevanta1Click(); });
+    addItem(help, "Aboutus1", "About us", [this] { showAbout(); });
+    addItem(help, "BrevantaHomepage1", "Visit us on Internet", [this] { openHomepage(); });
+    addItem(help, "UpdateBrevanta1", "Check for updates", [this] { checkForUpdates(true); });
     bar->addMenu(help);
 }
 
@@ -97,7 +97,7 @@ void MainWindow::buildCustomPopup()
     m_customPopup->setObjectName(QStringLiteral("CustomPopup"));
     for (const shell::CustomPageSpec &spec : shell::kCustomPages) {
         const Kind kind = spec.kind;
-        addItem(m_customPopup, spec.menuItem, spec.menuCaption, [this, kind] { OpenCustomList(kind); });
+        addItem(m_customPopup, spec.menuItem, spec.menuCaption, [this, kind] { openCustomList(kind); });
     }
 }
 

@@ -65,7 +65,7 @@ RecordWorkflow &MainWindow::records()
 void MainWindow::wireRecordCommands()
 {
     m_recordParts.reset(new RecordParts(*this, m_dmod, *m_customPopup));
-    connect(m_customPopup, &QMenu::aboutToShow, this, &MainWindow::GetCustomRecordCount);
+    connect(m_customPopup, &QMenu::aboutToShow, this, &MainWindow::updateCustomListCounts);
     for (const PopupSpec &spec : kPopups)
         buildRecordPopup(spec.kind);
 }
@@ -80,57 +80,59 @@ void MainWindow::buildRecordPopup(Kind kind)
         const QString name = s(spec.popup);
         const bool selection = spec.selection;
         const auto mark = [this, kind, selection](int nValue) {
-            return [this, kind, selection, nValue] { selection ? AlertMulti(kind, nValue) : Alert(kind, nValue); };
+            return [this, kind, selection, nValue] {
+                selection ? markSelection(kind, nValue) : markCurrent(kind, nValue);
+            };
         };
         QMenu *highlight = popup->addMenu(QStringLiteral("Highlight"));
         highlight->setObjectName(s(spec.highlight));
         highlight->menuAction()->setObjectName(s(spec.highlight) + QStringLiteral("Item"));
         addItem(highlight, s(spec.on), QStringLiteral("On"), mark(1));
         addItem(highlight, s(spec.off), QStringLiteral("Off"), mark(0));
-        addItem(popup, name + QStringLiteral("AddNew"), QStringLiteral("Add new"), [this, kind] { CreateNew(kind); });
+        addItem(popup, name + QStringLiteral("AddNew"), QStringLiteral("Add new"), [this, kind] { addRecord(kind); });
         addItem(popup, name + QStringLiteral("Duplicate"), QStringLiteral("Duplicate"),
-                [this, kind, selection] { selection ? DuplicateMulti(kind) : DuplicateCurrent(kind); });
+                [this, kind, selection] { selection ? duplicateSelection(kind) : duplicateCurrent(kind); });
         addItem(popup, name + QStringLiteral("EditData"), QStringLiteral("Edit data"),
-                [this, kind] { EditCurrent(kind); });
+                [this, kind] { editRecord(kind); });
         if (spec.addCustom)
             addItem(popup, s(spec.addCustom), QStringLiteral("Add  to Custom list"),
-                    [this, kind] { AddToCustom(kind); });
+                    [this, kind] { addToCustomList(kind); });
         if (RecordGrid *grid = findChild<RecordGrid *>(s(spec.grid)))
             grid->setPopupMenu(popup);
     }
 }
 
-void MainWindow::CreateNew(Kind kind)
+void MainWindow::addRecord(Kind kind)
 {
     records().create(kind);
 }
 
-void MainWindow::EditCurrent(Kind kind)
+void MainWindow::editRecord(Kind kind)
 {
     records().editCurrent(kind);
 }
 
-void MainWindow::DuplicateMulti(Kind kind)
+void MainWindow::duplicateSelection(Kind kind)
 {
     records().duplicateSelection(kind);
 }
 
-void MainWindow::DuplicateCurrent(Kind kind)
+void MainWindow::duplicateCurrent(Kind kind)
 {
     records().duplicateCurrent(kind);
 }
 
-void MainWindow::DeleteRecord(Kind kind)
+void MainWindow::deleteRecord(Kind kind)
 {
     records().remove(kind);
 }
 
-void MainWindow::AlertMulti(Kind kind, int nValue)
+void MainWindow::markSelection(Kind kind, int nValue)
 {
     markRows(kind, m_recordParts->context.commandIds(kind), nValue);
 }
 
-void MainWindow::Alert(Kind kind, int nValue)
+void MainWindow::markCurrent(Kind kind, int nValue)
 {
     markRows(kind, m_recordParts->context.currentIds(kind), nValue);
 }

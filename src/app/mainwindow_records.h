@@ -12,8 +12,8 @@ namespace brevanta
 {
 
 struct MainWindow::RecordParts {
-    RecordParts(MainWindow &fm, DataModule &dmod, QMenu &customPopup)
-        : context(fm), workflow(dmod, context), customLists(dmod, customPopup)
+    RecordParts(MainWindow &window, DataModule &dmod, QMenu &customPopup)
+        : context(window), workflow(dmod, context), customLists(dmod, customPopup)
     {
     }
     WindowContext context;

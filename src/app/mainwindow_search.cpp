@@ -90,8 +90,8 @@ std::optional<Kind> kindOfColumnSection(int section)
 void MainWindow::wireSearchBar()
 {
     m_searchEdit->installEventFilter(new SearchEditWatcher(
-        this, [this] { SearchEditKeyUp(); }, [this] { SearchEditClick(); }));
-    connect(m_searchEdit, &QLineEdit::textChanged, this, &MainWindow::SearchEditChange);
+        this, [this] { search(); }, [this] { clearSearchHint(); }));
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &MainWindow::searchTextChanged);
 }
 
 int MainWindow::searchKind() const
@@ -99,7 +99,7 @@ int MainWindow::searchKind() const
     return m_searchCombobox->currentIndex();
 }
 
-void MainWindow::SearchEditKeyUp()
+void MainWindow::search()
 {
     const QString text = m_searchEdit->text();
     const int column = m_searchColumnCB->currentIndex();
@@ -119,21 +119,21 @@ void MainWindow::SearchEditKeyUp()
     }
 }
 
-void MainWindow::SearchEditChange()
+void MainWindow::searchTextChanged()
 {
     // Typing does not search; emptying the box shows every row again.
     if (m_searchEdit->text().isEmpty())
-        SearchEditKeyUp();
+        search();
 }
 
-void MainWindow::SearchEditClick()
+void MainWindow::clearSearchHint()
 {
     m_searchCombobox->update();
     if (m_searchEdit->text() == QLatin1String("Search"))
         m_searchEdit->clear();
 }
 
-void MainWindow::FillSearchColumns(int section)
+void MainWindow::fillSearchColumns(int section)
 {
     m_searchColumnCB->clear();
     m_searchColumnCB->addItem(QStringLiteral("All columns"));
@@ -142,9 +142,9 @@ void MainWindow::FillSearchColumns(int section)
     m_searchColumnCB->setCurrentIndex(0);
 }
 
-void MainWindow::PopulateSpeciesCB(KeyedComboBox *cb)
+void MainWindow::fillSpeciesFilter()
 {
-    brevanta::PopulateSpeciesCB(m_dmod, cb);
+    PopulateSpeciesCB(m_dmod, m_speciesCB);
 }
 
 int MainWindow::speciesKey() const
@@ -157,23 +157,23 @@ void MainWindow::setSpeciesKey(int key)
     m_speciesCB->SetKeyValue(key);
 }
 
-void MainWindow::SpeciesCBChange()
+void MainWindow::filterBySpecies()
 {
     try {
-        startupSpeciesFilter();
+        applySpeciesFilter();
     } catch (const AppError &e) {
         prompter().error(e.message());
     }
 }
 
-void MainWindow::startupSpeciesFilter()
+void MainWindow::applySpeciesFilter()
 {
     // The strain page with the custom-list choice (every custom list was empty): nothing to filter.
     if (searchKind() != kCustomSearchKind)
         SearchStatements::SearchAllColumns(m_dmod, speciesKey(), searchKind(), QString());
 }
 
-void MainWindow::GoSqlButtonClick()
+void MainWindow::runFreeSql()
 {
     if (!checkGate(Gate::Admin, m_dmod, prompter()))
         return;

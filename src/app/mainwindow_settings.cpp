@@ -109,15 +109,15 @@ QWidget *MainWindow::buildReferencePage(int index)
     QPushButton *add = makeButton(spec.add, QStringLiteral("Add new"), page);
     QPushButton *edit = makeButton(spec.edit, QStringLiteral("Edit"), page);
     QPushButton *remove = makeButton(spec.remove, QStringLiteral("Delete"), page);
-    connect(add, &QPushButton::clicked, this, [this, kind] { CreateNew(kind); });
-    connect(edit, &QPushButton::clicked, this, [this, kind] { EditCurrent(kind); });
-    connect(remove, &QPushButton::clicked, this, [this, kind] { DeleteRecord(kind); });
+    connect(add, &QPushButton::clicked, this, [this, kind] { addRecord(kind); });
+    connect(edit, &QPushButton::clicked, this, [this, kind] { editRecord(kind); });
+    connect(remove, &QPushButton::clicked, this, [this, kind] { deleteRecord(kind); });
     buttons->addWidget(add);
     buttons->addWidget(edit);
     buttons->addWidget(remove);
     if (spec.print) {
         QPushButton *print = makeButton(spec.print, QStringLiteral("Print"), page);
-        connect(print, &QPushButton::clicked, this, [this, kind] { PrintMenu(kind); });
+        connect(print, &QPushButton::clicked, this, [this, kind] { printRecords(kind); });
         buttons->addWidget(print);
     }
     buttons->addStretch();
@@ -137,9 +137,9 @@ QWidget *MainWindow::buildUserAccountsPage()
     QPushButton *add = makeButton("Button55", QStringLiteral("Add new.."), page);
     QPushButton *edit = makeButton("Button56", QStringLiteral("Edit"), page);
     QPushButton *remove = makeButton("Button57", QStringLiteral("Delete"), page);
-    connect(add, &QPushButton::clicked, this, &MainWindow::Button55Click);
-    connect(edit, &QPushButton::clicked, this, &MainWindow::Button56Click);
-    connect(remove, &QPushButton::clicked, this, &MainWindow::Button57Click);
+    connect(add, &QPushButton::clicked, this, &MainWindow::addAccount);
+    connect(edit, &QPushButton::clicked, this, &MainWindow::editAccount);
+    connect(remove, &QPushButton::clicked, this, &MainWindow::deleteAccount);
     buttons->addWidget(add);
     buttons->addWidget(edit);
     buttons->addWidget(remove);
@@ -162,7 +162,7 @@ QWidget *MainWindow::buildColumnsPage()
         m_layout.attachCheckList(kind, list);
         layout->addWidget(list, 2, column);
         QPushButton *all = makeButton(spec.selectAll, QStringLiteral("Select all"), page);
-        connect(all, &QPushButton::clicked, this, [this, kind] { SelectAllColumns(kind); });
+        connect(all, &QPushButton::clicked, this, [this, kind] { selectAllColumns(kind); });
         layout->addWidget(all, 3, column);
         ++column;
     }
@@ -195,7 +195,7 @@ QWidget *MainWindow::buildImportMainPage()
     for (const shell::KindItemSpec &spec : shell::kImportMainButtons) {
         const Kind kind = spec.kind;
         QPushButton *button = makeButton(spec.name, s(spec.caption), page);
-        connect(button, &QPushButton::clicked, this, [this, kind] { ImportWizard(kind); });
+        connect(button, &QPushButton::clicked, this, [this, kind] { importRecords(kind); });
         buttons->addWidget(button);
     }
     buttons->addStretch();

@@ -22,36 +22,31 @@ void MainWindow::notAvailable(const QString &command)
     prompter().message(QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command));
 }
 
-void MainWindow::PrintMenu(Kind kind)
+void MainWindow::printRecords(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" reports"));
 }
-void MainWindow::PrintCustomMenu(Kind kind)
+void MainWindow::printCustomList(Kind kind)
 {
     notAvailable(QStringLiteral("Print ") + noun(kind) + QStringLiteral(" custom list"));
 }
-void MainWindow::ImportWizard(Kind kind)
+void MainWindow::importRecords(Kind kind)
 {
     notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
 }
-void MainWindow::LaunchTutorialWeb(const QString &)
+void MainWindow::openTutorial(const QString &)
 {
     notAvailable(QStringLiteral("Video tutorials"));
 }
-void MainWindow::Aboutus1Click()
+void MainWindow::showAbout()
 {
     notAvailable(QStringLiteral("About us"));
 }
-void MainWindow::BrevantaHomepage1Click()
+void MainWindow::openHomepage()
 {
     notAvailable(QStringLiteral("Visit us on Internet"));
 }
-void MainWindow::UpdateBrevanta1Click()
-{
-    CheckForUpdates(true);
-}
-
-void MainWindow::CheckForUpdates(bool reportUpToDate)
+void MainWindow::checkForUpdates(bool reportUpToDate)
 {
     // At start-up (reportUpToDate false) the check is silently skipped for now.
     if (reportUpToDate)
@@ -61,7 +56,7 @@ void MainWindow::CheckForUpdates(bool reportUpToDate)
 // Start-up steps: import selection labels, the operating-system adjustment
 // and the welcome window.
 void MainWindow::clearImportSelectionLabels() {}
-void MainWindow::AdjustToOSVersion() {}
-void MainWindow::showWelcomeForm() {}
+void MainWindow::adjustToPlatform() {}
+void MainWindow::showWelcome() {}
 
 } // namespace brevanta

@@ -17,7 +17,7 @@ struct KindPageSpec {
     const char *caption;
     int searchIndex; // item of SearchCombobox
     const char *page;
-    int columnSection; // FillSearchColumns section
+    int columnSection; // fillSearchColumns section
 };
 inline constexpr KindPageSpec kKindPages[] = {
     {Kind::Strain, "StrainMenuButton", "Strains", 0, "Strainpage", 0},

@@ -4,23 +4,24 @@
 #include "browse/gridcolumns.h"
 #include "browse/recordgrid.h"
 #include "data/clientdataset.h"
+#include "users/session.h"
 
 namespace brevanta
 {
 
 int WindowContext::rightsLevel() const
 {
-    return m_fm.GetUserRights();
+    return session().GetUserRights();
 }
 
 bool WindowContext::canWrite() const
 {
-    return m_fm.CanWrite();
+    return session().CanWrite();
 }
 
 bool WindowContext::canDelete() const
 {
-    return m_fm.CanDelete();
+    return session().CanDelete();
 }
 
 RecordGrid *WindowContext::mainGrid(Kind kind) const
@@ -29,7 +30,7 @@ RecordGrid *WindowContext::mainGrid(Kind kind) const
     for (int i = 0; i < GridColumns::specCount(); ++i) {
         const GridSpec &spec = GridColumns::specs()[i];
         if (spec.kind == kind && !spec.custom)
-            return m_fm.findChild<RecordGrid *>(spec.objectName());
+            return m_window.findChild<RecordGrid *>(spec.objectName());
     }
     return nullptr;
 }
@@ -43,7 +44,7 @@ QList<int> WindowContext::selectedIds(Kind kind, const ClientDataset &rows) cons
 
 QList<int> WindowContext::currentIds(Kind kind) const
 {
-    const ClientDataset &rows = *m_fm.dmod().dataset(kind);
+    const ClientDataset &rows = *m_window.dmod().dataset(kind);
     return RecordContext::selectedIds(kind, rows);
 }
 
@@ -61,12 +62,12 @@ QList<int> WindowContext::commandIds(Kind kind) const
 
 int WindowContext::speciesFilterKey() const
 {
-    return m_fm.speciesKey();
+    return m_window.speciesKey();
 }
 
 QWidget *WindowContext::dialogOwner() const
 {
-    return &m_fm;
+    return &m_window;
 }
 
 } // namespace brevanta

@@ -14,7 +14,7 @@ class MainWindow;
 class WindowContext : public RecordContext
 {
 public:
-    explicit WindowContext(MainWindow &fm) : m_fm(fm) {}
+    explicit WindowContext(MainWindow &window) : m_window(window) {}
 
     int rightsLevel() const override;
     // The session's gates: a level outside 0..3 passes none.
@@ -37,7 +37,7 @@ public:
     RecordGrid *mainGrid(Kind kind) const;
 
 private:
-    MainWindow &m_fm;
+    MainWindow &m_window;
 };
 
 } // namespace brevanta

@@ -2,6 +2,7 @@
 
 #include "components/keyedcombobox.h"
 #include "records/dialogspecs.h"
+#include "records/fieldtext.h"
 
 #include <QDateEdit>
 #include <QGuiApplication>
@@ -11,6 +12,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
+#include <cstring>
 
 namespace brevanta
 {
@@ -236,6 +240,80 @@ QString RecordDialog::fieldCaption(const QString &name) const
             }
     }
     return name;
+}
+
+const ControlSpec *RecordDialog::columnSpec(const QString &column) const
+{
+    if (!m_spec)
+        return nullptr;
+    for (const ControlSpec &c : m_spec->controls) {
+        if (!c.column || column.compare(QLatin1String(c.column), Qt::CaseInsensitive) != 0)
+            continue;
+        if (std::find_if(m_spec->hidden.begin(), m_spec->hidden.end(),
+                         [&c](const char *name) { return std::strcmp(name, c.name) == 0; }) == m_spec->hidden.end())
+            return &c;
+    }
+    return nullptr;
+}
+
+QWidget *RecordDialog::columnControl(const QString &column) const
+{
+    const ControlSpec *c = columnSpec(column);
+    return c ? control(s(c->name)) : nullptr;
+}
+
+ColumnValues RecordDialog::values() const
+{
+    ColumnValues values;
+    if (!m_spec)
+        return values;
+    for (const ControlSpec &c : m_spec->controls) {
+        if (!c.column || columnSpec(s(c.column)) != &c)
+            continue; // no column, or a hidden control whose column another shows
+        const QString name = s(c.name);
+        QVariant value;
+        switch (c.type) {
+        case Ctl::Text:
+        case Ctl::Number:
+            value = text(name);
+            break;
+        case Ctl::Combo:
+            value = combo(name)->KeyValue();
+            break;
+        case Ctl::DatePicker:
+            value = ShortDateText(datePicker(name)->date());
+            break;
+        case Ctl::Button:
+            continue;
+        }
+        values.insert(s(c.column).toUpper(), value);
+    }
+    return values;
+}
+
+void RecordDialog::setValue(const QString &column, const QVariant &value)
+{
+    QWidget *w = columnControl(column);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(value.toString());
+    else if (auto *c = qobject_cast<KeyedComboBox *>(w))
+        c->SetKeyValue(value.toInt());
+}
+
+QString RecordDialog::columnCaption(const QString &column) const
+{
+    const QWidget *w = columnControl(column);
+    return w ? fieldCaption(w->objectName()) : column;
+}
+
+void RecordDialog::focusColumn(const QString &column)
+{
+    QWidget *w = columnControl(column);
+    if (!w)
+        return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->selectAll();
 }
 
 void RecordDialog::showEvent(QShowEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMap>
+#include <QVariant>
 
 #include <functional>
 
@@ -12,7 +14,11 @@ namespace brevanta
 {
 
 class KeyedComboBox;
+struct ControlSpec;
 struct DialogSpec;
+
+// A record dialog's entries keyed by column name in capitals.
+using ColumnValues = QMap<QString, QVariant>;
 
 // The frame of every record dialog: a picture strip on top, at the bottom a
 // white panel with "Cancel" (closes with Cancel) and "Save" (closes with OK).
@@ -42,6 +48,18 @@ public:
     // The caption of a control's label without its colon (the name when it has none).
     QString fieldCaption(const QString &name) const;
 
+    // The entries by column: every shown control that names a column gives
+    // its text exactly as typed, its key, or its date as short-date text.
+    ColumnValues values() const;
+    // Puts a text, or a key, into the control of a column.
+    void setValue(const QString &column, const QVariant &value);
+    // The shown control of a column (without regard to case), or nullptr.
+    QWidget *columnControl(const QString &column) const;
+    // The caption of a column's field, for messages.
+    QString columnCaption(const QString &column) const;
+    // Gives a column's control the focus, its text selected.
+    void focusColumn(const QString &column);
+
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *saveButton() const { return m_save; }
 
@@ -63,6 +81,7 @@ private:
     void buildFrame(int width, int height, int panelY);
     void buildControls(const DialogSpec &spec);
     void Button23Click();
+    const ControlSpec *columnSpec(const QString &column) const;
 
     const DialogSpec *m_spec = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -11,9 +11,7 @@
 #include "records/fieldtext.h"
 #include "records/recorddialog.h"
 #include "records/recorddialogs.h"
-
-#include <QDateEdit>
-#include <QLineEdit>
+#include "records/recordstatements.h"
 
 #include <memory>
 
@@ -28,10 +26,13 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// The control a binding reads: its own name, or the parameter's.
-QString controlName(const Binding &b)
+// A dialog's entry for a column.
+QVariant entry(const ColumnValues &entries, const QString &column)
 {
-    return s(b.from ? b.from : b.param);
+    const auto it = entries.constFind(column);
+    if (it == entries.constEnd())
+        throw AppError(QStringLiteral("The dialog has no entry for the column \"%1\".").arg(column));
+    return *it;
 }
 
 // The text of a column as a parameter: null stays null, an empty text stays empty.
@@ -158,106 +159,92 @@ int RecordWorkflow::proposedNumber(const RecordKind &k, int speciesKey) const
     return 0;
 }
 
-bool RecordWorkflow::checkEntries(const RecordKind &k, const StatementSpec &statement, RecordDialog &dialog) const
+bool RecordWorkflow::checkEntries(const RecordKind &k, const RecordStatement &statement, RecordDialog &dialog) const
 {
-    for (const Binding &b : statement.bindings) {
-        if (b.src != Src::Integer && b.src != Src::Text)
+    const ColumnValues entries = dialog.values();
+    for (const StatementParam &p : statement.params) {
+        if (p.source != ParamSource::Integer && p.source != ParamSource::Entry)
             continue;
-        QWidget *w = dialog.control(controlName(b));
-        if (!w)
-            continue;
-        const QString text = dialog.text(w->objectName());
+        const QVariant value = entries.value(p.column);
+        if (value.typeId() != QMetaType::QString)
+            continue; // keys of lists
+        const QString text = value.toString();
         QString problem;
-        if (b.src == Src::Integer) {
+        if (p.source == ParamSource::Integer) {
             if (!StrToInt(text))
                 problem = invalidIntegerMessage(text) +
-                          QStringLiteral(" (field \"%1\").").arg(dialog.fieldCaption(w->objectName()));
+                          QStringLiteral(" (field \"%1\").").arg(dialog.columnCaption(p.column));
         } else {
-            const ControlSpec *c = dialog.spec()->control(w->objectName().toLatin1().constData());
-            const int width = c && c->column ? k.columnWidth(s(c->column)) : 255;
+            const int width = k.columnWidth(p.column);
             if (text.size() > width)
                 problem = QStringLiteral("The text of the field \"%1\" is too long: %2 characters, at most %3 are "
                                          "allowed.")
-                              .arg(dialog.fieldCaption(w->objectName()))
+                              .arg(dialog.columnCaption(p.column))
                               .arg(text.size())
                               .arg(width);
         }
         if (!problem.isEmpty()) {
             prompter().error(problem);
-            w->setFocus(Qt::OtherFocusReason);
-            if (auto *e = qobject_cast<QLineEdit *>(w))
-                e->selectAll();
+            dialog.focusColumn(p.column);
             return false;
         }
     }
     return true;
 }
 
-QVariant RecordWorkflow::bind(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog, int row,
-                              const char *relocateParam)
+ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &statement, const ColumnValues &entries,
+                                   int row)
 {
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
     const ClientDataset &rows = *m_dmod.dataset(k.kind);
-    QVariant relocateValue;
-    for (const Binding &b : statement.bindings) {
+    q.setSql(statement.text);
+    ColumnValues bound;
+    for (const StatementParam &p : statement.params) {
         QVariant v;
-        switch (b.src) {
-        case Src::Text:
-            v = dialog->text(controlName(b));
+        switch (p.source) {
+        case ParamSource::Entry:
+            v = entry(entries, p.column);
             break;
-        case Src::Integer: {
-            const QString text = dialog->text(controlName(b));
+        case ParamSource::Integer: {
+            const QString text = entry(entries, p.column).toString();
             const std::optional<int> n = StrToInt(text);
             if (!n)
                 throw AppError(invalidIntegerMessage(text));
             v = *n;
             break;
         }
-        case Src::Key:
-            v = dialog->combo(controlName(b))->KeyValue();
-            break;
-        case Src::Date:
-            v = ShortDateText(dialog->datePicker(controlName(b))->date());
-            break;
-        case Src::Zero:
+        case ParamSource::Zero:
             v = 0;
             break;
-        case Src::NextId:
+        case ParamSource::NextId:
             v = Allocation::GetNextFreeID(*m_dmod.UtilQuery(), s(k.table));
             break;
-        case Src::NextNumber:
+        case ParamSource::NextNumber:
             v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
             break;
-        case Src::Stamp:
+        case ParamSource::Stamp:
             v = TimeStamp();
             break;
-        case Src::Column:
-            v = columnValue(rows, row, controlName(b));
+        case ParamSource::Copy:
+            v = columnValue(rows, row, p.column);
             break;
         }
-        q.setParam(s(b.param), v);
-        if (relocateParam && QString::compare(s(b.param), s(relocateParam), Qt::CaseInsensitive) == 0)
-            relocateValue = v;
+        q.setParam(p.name, v);
+        bound.insert(p.column, v);
     }
-    return relocateValue;
+    q.execSql();
+    return bound;
 }
 
-QVariant RecordWorkflow::writeNew(const RecordKind &k, RecordDialog &dialog)
+void RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries)
 {
-    StatementQuery &q = *m_dmod.utilQuery(k.kind);
-    q.setSql(s(k.insert.text));
-    bind(k, k.insert, &dialog, -1);
-    q.execSql();
-    return {};
+    write(k, RecordStatements::insertNew(k), entries, -1);
 }
 
-QVariant RecordWorkflow::writeEdit(const RecordKind &k, RecordDialog &dialog)
+QVariant RecordWorkflow::writeEdit(const RecordKind &k, int id, const ColumnValues &entries)
 {
-    StatementQuery &q = *m_dmod.utilQuery(k.kind);
-    q.setSql(QString(s(k.update.text) + QStringLiteral(" WHERE ID = ") + QString::number(dialog.recordId())));
-    QVariant relocate = bind(k, k.update, &dialog, -1, k.relocateParam);
-    q.execSql();
-    return k.relocateParam ? relocate : QVariant(dialog.recordId());
+    const ColumnValues bound = write(k, RecordStatements::update(k, id), entries, -1);
+    return k.relocateColumn ? bound.value(s(k.relocateColumn)) : QVariant(id);
 }
 
 void RecordWorkflow::reloadToLastRow(Kind kind)
@@ -266,13 +253,21 @@ void RecordWorkflow::reloadToLastRow(Kind kind)
     m_dmod.dataset(kind)->last();
 }
 
-bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<QVariant()> &write, QVariant &written)
+void RecordWorkflow::reloadAfterEdit(const RecordKind &k, int id, const QVariant &relocateValue)
+{
+    if (k.relocateColumn)
+        m_dmod.reloadAndRelocate(k.kind, s(k.relocateColumn), relocateValue);
+    else
+        m_dmod.reloadAndRelocate(k.kind, QStringLiteral("ID"), id);
+}
+
+bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<void(const ColumnValues &)> &write)
 {
     for (;;) {
         if (m_context.showModal(dialog) != QDialog::Accepted)
             return false;
         try {
-            written = write();
+            write(dialog.values());
             return true;
         } catch (const AppError &e) {
             // Nothing was written: show why and give the entries back.
@@ -287,17 +282,17 @@ void RecordWorkflow::create(Kind kind)
 {
     command([&] {
         const RecordKind &k = recordKind(kind);
-        if (!passes(k.createGate))
+        if (!passes(k.gates.create))
             return;
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, false, m_context.dialogOwner()));
         const int speciesKey = m_context.speciesFilterKey();
-        if (k.numberBox)
-            dialog->setText(s(k.numberBox), QString::number(proposedNumber(k, speciesKey)));
+        if (const RecordColumn *number = k.numberColumn())
+            dialog->setValue(number->columnName(), QString::number(proposedNumber(k, speciesKey)));
         fillCombos(*dialog);
         for (const ControlSpec &c : dialog->spec()->controls) {
             if (c.list == ComboList::Species)
                 dialog->combo(s(c.name))->SetKeyValue(speciesKey);
-            if (c.list == ComboList::Locations && k.newLocationFromCurrentRow) {
+            if (c.list == ComboList::Locations && k.has(KindOption::NewAtCurrentLocation)) {
                 // A new record starts where the current row is stored.
                 const ClientDataset &rows = *m_dmod.dataset(kind);
                 const int row = m_context.currentRow(kind, rows);
@@ -305,40 +300,31 @@ void RecordWorkflow::create(Kind kind)
             }
         }
         RecordDialog *d = dialog.get();
-        dialog->setSaveCheck([this, &k, d] { return checkEntries(k, k.insert, *d); });
-        QVariant written;
-        if (runDialog(
-                *dialog, [&] { return writeNew(k, *dialog); }, written))
+        const RecordStatement statement = RecordStatements::insertNew(k);
+        dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
+        if (runDialog(*dialog, [&](const ColumnValues &entries) { writeNew(k, entries); }))
             reloadToLastRow(kind);
     });
 }
 
-void RecordWorkflow::saveNew(Kind kind, RecordDialog &dialog)
+void RecordWorkflow::saveNew(Kind kind, const ColumnValues &entries)
 {
-    writeNew(recordKind(kind), dialog);
+    writeNew(recordKind(kind), entries);
     reloadToLastRow(kind);
 }
 
 // -------------------------------------------------------------------- edit
-
-void RecordWorkflow::reloadAfterEdit(const RecordKind &k, RecordDialog &dialog, const QVariant &relocateValue)
-{
-    if (k.relocateParam)
-        m_dmod.reloadAndRelocate(k.kind, s(k.relocateField), relocateValue);
-    else
-        m_dmod.reloadAndRelocate(k.kind, QStringLiteral("ID"), dialog.recordId());
-}
 
 void RecordWorkflow::editCurrent(Kind kind)
 {
     command([&] {
         const RecordKind &k = recordKind(kind);
         const ClientDataset &rows = *m_dmod.dataset(kind);
-        if (k.selectionGuard && m_context.selectedIds(kind, rows).size() >= 2) {
+        if (k.has(KindOption::SelectionGuard) && m_context.selectedIds(kind, rows).size() >= 2) {
             prompter().message(QStringLiteral("Multiple selections not allowed when editing data."));
             return;
         }
-        if (!passes(k.editGate))
+        if (!passes(k.gates.edit))
             return;
         const int row = m_context.currentRow(kind, rows);
         if (row < 0)
@@ -346,31 +332,29 @@ void RecordWorkflow::editCurrent(Kind kind)
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, true, m_context.dialogOwner()));
         fillCombos(*dialog);
         fillFromRow(*dialog, rows, row);
+        const int id = dialog->recordId();
         RecordDialog *d = dialog.get();
-        dialog->setSaveCheck([this, &k, d] { return checkEntries(k, k.update, *d); });
+        const RecordStatement statement = RecordStatements::update(k, id);
+        dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
         QVariant relocate;
-        if (runDialog(
-                *dialog, [&] { return writeEdit(k, *dialog); }, relocate))
-            reloadAfterEdit(k, *dialog, relocate);
+        if (runDialog(*dialog, [&](const ColumnValues &entries) { relocate = writeEdit(k, id, entries); }))
+            reloadAfterEdit(k, id, relocate);
     });
 }
 
-void RecordWorkflow::saveEdit(Kind kind, RecordDialog &dialog)
+void RecordWorkflow::saveEdit(Kind kind, int id, const ColumnValues &entries)
 {
     const RecordKind &k = recordKind(kind);
-    reloadAfterEdit(k, dialog, writeEdit(k, dialog));
+    reloadAfterEdit(k, id, writeEdit(k, id, entries));
 }
 
 // --------------------------------------------------------------- duplicate
 
 bool RecordWorkflow::duplicateRow(const RecordKind &k, int row)
 {
-    if (!passes(k.duplicateGate))
+    if (!passes(k.gates.duplicate))
         return false;
-    StatementQuery &q = *m_dmod.utilQuery(k.kind);
-    q.setSql(s(k.duplicateInsert.text));
-    bind(k, k.duplicateInsert, nullptr, row);
-    q.execSql();
+    write(k, RecordStatements::duplicate(k), {}, row);
     reloadToLastRow(k.kind);
     return true;
 }
@@ -427,21 +411,19 @@ void RecordWorkflow::remove(Kind kind)
     command([&] {
         const RecordKind &k = recordKind(kind);
         const ClientDataset &rows = *m_dmod.dataset(kind);
-        if (k.selectionGuard && m_context.selectedIds(kind, rows).size() >= 2) {
+        if (k.has(KindOption::SelectionGuard) && m_context.selectedIds(kind, rows).size() >= 2) {
             prompter().message(QStringLiteral("Multiple selections not allowed when deleting data."));
             return;
         }
-        if (!passes(k.deleteGate))
+        if (!passes(k.gates.remove))
             return;
         const int row = m_context.currentRow(kind, rows);
         if (row < 0)
             return;
         if (!prompter().question(s(k.deleteQuestion)))
             return;
-        StatementQuery &q = *m_dmod.utilQuery(kind);
-        q.setSql(s(k.deleteSql));
-        q.setParam(QStringLiteral("ID"), rows.intValue(row, rows.fieldIndex(QStringLiteral("ID"))));
-        q.execSql();
+        write(k, RecordStatements::remove(k),
+              {{QStringLiteral("ID"), rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")))}}, -1);
         m_dmod.reload(kind);
     });
 }

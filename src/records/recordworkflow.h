@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "records/recorddialog.h"
 #include "records/recordkinds.h"
+#include "records/recordstatements.h"
 
 #include <QList>
 #include <QVariant>
@@ -14,7 +16,6 @@ namespace brevanta
 {
 
 class ClientDataset;
-class RecordDialog;
 
 // What the record workflow needs from the main window.
 class RecordContext
@@ -48,6 +49,10 @@ public:
 // and the kind's reload. The commands show their refusals and errors through
 // the prompter and return; the save steps throw.
 //
+// A save walks one way: the dialog hands back its entries by column, the
+// kind's statement (built from its column list) takes them, and the kind's
+// rows are reloaded.
+//
 // A "Save" whose number box holds no integer, or whose text is longer than
 // its column, shows what is wrong and keeps the dialog open; a statement the
 // database refuses is shown with the engine's text and the dialog comes back
@@ -58,73 +63,15 @@ public:
     RecordWorkflow(DataModule &dmod, RecordContext &context);
 
     void create(Kind kind);
-    void saveNew(Kind kind, RecordDialog &dialog);
+    // Writes a new record from a dialog's entries and shows the kind's last row; throws.
+    void saveNew(Kind kind, const ColumnValues &entries);
     void editCurrent(Kind kind);
-    void saveEdit(Kind kind, RecordDialog &dialog);
+    // Writes a record's entries and makes the edited row current again; throws.
+    void saveEdit(Kind kind, int id, const ColumnValues &entries);
     // The single duplicate of the current row (the species pop-up's "Duplicate").
     void duplicateCurrent(Kind kind);
     void duplicateSelection(Kind kind);
     void remove(Kind kind);
-
-    // The operations by their names; each is one call, ready for a one-line handler.
-    void CreateNewStrain() { create(Kind::Strain); }
-    void SaveNewStrain(RecordDialog &dialog) { saveNew(Kind::Strain, dialog); }
-    void EditCurrentStrain() { editCurrent(Kind::Strain); }
-    void EditStrain(RecordDialog &dialog) { saveEdit(Kind::Strain, dialog); }
-    void DuplicateStrain() { duplicateCurrent(Kind::Strain); }
-    void DuplicateStrainMulti() { duplicateSelection(Kind::Strain); }
-    void DeleteStrain() { remove(Kind::Strain); }
-
-    void CreateNewPlasmid() { create(Kind::Plasmid); }
-    void SaveNewPlasmid(RecordDialog &dialog) { saveNew(Kind::Plasmid, dialog); }
-    void EditCurrentPlasmid() { editCurrent(Kind::Plasmid); }
-    void EditPlasmid(RecordDialog &dialog) { saveEdit(Kind::Plasmid, dialog); }
-    void DuplicatePlasmid() { duplicateCurrent(Kind::Plasmid); }
-    void DuplicatePlasmidMulti() { duplicateSelection(Kind::Plasmid); }
-    void DeletePlasmid() { remove(Kind::Plasmid); }
-
-    void CreateNewOligo() { create(Kind::Oligo); }
-    void SaveNewOligo(RecordDialog &dialog) { saveNew(Kind::Oligo, dialog); }
-    void EditCurrentOligo() { editCurrent(Kind::Oligo); }
-    void EditOligo(RecordDialog &dialog) { saveEdit(Kind::Oligo, dialog); }
-    void DuplicateOligo() { duplicateCurrent(Kind::Oligo); }
-    void DuplicateOligoMulti() { duplicateSelection(Kind::Oligo); }
-    void DeleteOligo() { remove(Kind::Oligo); }
-
-    void CreateNewAntibody() { create(Kind::Antibody); }
-    void SaveNewAntibody(RecordDialog &dialog) { saveNew(Kind::Antibody, dialog); }
-    void EditCurrentAntibody() { editCurrent(Kind::Antibody); }
-    void EditAntibody(RecordDialog &dialog) { saveEdit(Kind::Antibody, dialog); }
-    void DuplicateAntibody() { duplicateCurrent(Kind::Antibody); }
-    void DuplicateAntibodyMulti() { duplicateSelection(Kind::Antibody); }
-    void DeleteAntibody() { remove(Kind::Antibody); }
-
-    void CreateNewInventory() { create(Kind::Inventory); }
-    void SaveNewInventory(RecordDialog &dialog) { saveNew(Kind::Inventory, dialog); }
-    void EditCurrentInventory() { editCurrent(Kind::Inventory); }
-    void EditInventory(RecordDialog &dialog) { saveEdit(Kind::Inventory, dialog); }
-    void DuplicateInventory() { duplicateCurrent(Kind::Inventory); }
-    void DuplicateInventoryMulti() { duplicateSelection(Kind::Inventory); }
-    void DeleteInventory() { remove(Kind::Inventory); }
-
-    void CreateNewSpecies() { create(Kind::Species); }
-    void SaveNewSpecies(RecordDialog &dialog) { saveNew(Kind::Species, dialog); }
-    void EditCurrentSpecies() { editCurrent(Kind::Species); }
-    void EditSpecies(RecordDialog &dialog) { saveEdit(Kind::Species, dialog); }
-    void DuplicateSpecies() { duplicateCurrent(Kind::Species); }
-    void DeleteSpecies() { remove(Kind::Species); }
-
-    void CreateNewLocation() { create(Kind::Location); }
-    void SaveNewLocation(RecordDialog &dialog) { saveNew(Kind::Location, dialog); }
-    void EditCurrentLocation() { editCurrent(Kind::Location); }
-    void EditLocation(RecordDialog &dialog) { saveEdit(Kind::Location, dialog); }
-    void DeleteLocation() { remove(Kind::Location); }
-
-    void CreateNewAntibiotic() { create(Kind::Antibiotic); }
-    void SaveNewAntibiotic(RecordDialog &dialog) { saveNew(Kind::Antibiotic, dialog); }
-    void EditCurrentAntibiotic() { editCurrent(Kind::Antibiotic); }
-    void EditAntibiotic(RecordDialog &dialog) { saveEdit(Kind::Antibiotic, dialog); }
-    void DeleteAntibiotic() { remove(Kind::Antibiotic); }
 
     // The message of every refused gate.
     static QString rightsMessage();
@@ -134,17 +81,19 @@ private:
     void fillCombos(RecordDialog &dialog);
     void fillFromRow(RecordDialog &dialog, const ClientDataset &rows, int row);
     int proposedNumber(const RecordKind &k, int speciesKey) const;
-    bool checkEntries(const RecordKind &k, const StatementSpec &statement, RecordDialog &dialog) const;
-    // Sets the statement's parameters from the dialog or the copied row; returns
-    // the value bound to relocateParam (when given).
-    QVariant bind(const RecordKind &k, const StatementSpec &statement, const RecordDialog *dialog, int row,
-                  const char *relocateParam = nullptr);
-    QVariant writeNew(const RecordKind &k, RecordDialog &dialog);
-    QVariant writeEdit(const RecordKind &k, RecordDialog &dialog);
+    // The save check of a dialog: its entries fit the statement, else the
+    // dialog shows the first entry that does not and stays open.
+    bool checkEntries(const RecordKind &k, const RecordStatement &statement, RecordDialog &dialog) const;
+    // Sets the statement's parameters from the entries or the copied row and
+    // runs it; returns the values bound, by column.
+    ColumnValues write(const RecordKind &k, const RecordStatement &statement, const ColumnValues &entries, int row);
+    // The writes of a save without the reload; writeEdit returns the value that finds the row again.
+    void writeNew(const RecordKind &k, const ColumnValues &entries);
+    QVariant writeEdit(const RecordKind &k, int id, const ColumnValues &entries);
     void reloadToLastRow(Kind kind);
-    void reloadAfterEdit(const RecordKind &k, RecordDialog &dialog, const QVariant &relocateValue);
-    // Shows the dialog until it is cancelled or its statement is written.
-    bool runDialog(RecordDialog &dialog, const std::function<QVariant()> &write, QVariant &written);
+    void reloadAfterEdit(const RecordKind &k, int id, const QVariant &relocateValue);
+    // Shows the dialog until it is cancelled (false) or write takes its entries without an error.
+    bool runDialog(RecordDialog &dialog, const std::function<void(const ColumnValues &)> &write);
     bool duplicateRow(const RecordKind &k, int row);
     // Runs a command: errors end it and are shown.
     void command(const std::function<void()> &body);

@@ -49,22 +49,6 @@ int GetAdminAccounts(DataModule &dmod)
     return count;
 }
 
-Gate gateFor(RecordCommand command, Kind kind)
-{
-    switch (kind) {
-    case Kind::Location:
-    case Kind::User:
-        return Gate::None;
-    case Kind::Species:
-        if (command == RecordCommand::Duplicate)
-            return Gate::None;
-        break;
-    default:
-        break;
-    }
-    return command == RecordCommand::Delete ? Gate::Delete : Gate::Write;
-}
-
 Gate importGate(Kind kind)
 {
     return kind == Kind::Strain ? Gate::Write : Gate::None;

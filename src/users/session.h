@@ -53,16 +53,12 @@ UserSession &session();
 // The number of administrator accounts in the database (UtilQuery). Throws DbError.
 int GetAdminAccounts(DataModule &dmod);
 
-// The gates, and which command checks which.
+// The gates of the commands outside the record workflow (whose gates are
+// part of each record kind): the strain import wizard's "Begin" needs Write,
+// the other wizards nothing; the account page's "Add new.." and "Delete" and
+// the free-SQL box need Admin, while "Edit" asks for the password instead.
 enum class Gate { None, Write, Delete, Admin };
-enum class RecordCommand { Create, Edit, Duplicate, Delete };
 
-// Record commands of every kind: opening the new and edit dialogs and
-// duplicating need Write (but locations are free, and so is duplicating a
-// species); deleting needs Delete (locations are free). Import wizards: the
-// strain wizard's "Begin" needs Write, the others nothing. Account commands:
-// "Add new.." and "Delete" need Admin; "Edit" asks for the password instead.
-Gate gateFor(RecordCommand command, Kind kind);
 Gate importGate(Kind kind);
 
 // Whether the session passes the gate (no message).

@@ -86,7 +86,7 @@ inline std::unique_ptr<MainWindow> startShell(DataModule &dmod, const QString &n
     auto fm = std::make_unique<MainWindow>(dmod);
     if (!logIn(dmod, fm->versionLabel(), name, password))
         return nullptr;
-    fm->Start();
+    fm->start();
     return fm;
 }
 

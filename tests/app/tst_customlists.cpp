@@ -314,7 +314,7 @@ private slots:
     void customButtonWithNoList()
     {
         emptyLists();
-        fm()->StrainMenuButtonClick();
+        fm()->showKindPage(Kind::Strain);
         QVERIFY(shelltest::activate(fm(), QStringLiteral("CustomButton")));
         QCOMPARE(office().world.prompter.messages(), QStringList{kEmptyLists});
         QCOMPARE(fm()->currentPageName(), QStringLiteral("Strainpage"));
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(shelltest::activate(fm(), pageButton));
         const QStringList offered = items(columns);
         QVERIFY(offered.size() > 1);
-        fm()->SettingsMenuButtonClick();
+        fm()->showSettings();
         emptyLists();
         putOnList(k, {2});
 
@@ -364,7 +364,7 @@ private slots:
         emptyLists();
         putOnList(kindCase(QStringLiteral("oligo")), {1, 2});
         putOnList(kindCase(QStringLiteral("plasmid")), {3});
-        fm()->StrainMenuButtonClick();
+        fm()->showKindPage(Kind::Strain);
         QVERIFY(shelltest::activate(fm(), QStringLiteral("CustomButton")));
         QVERIFY(customPopup()->isVisible());
         QCOMPARE(visibleItems(), (QStringList{QStringLiteral("OligosMenu1"), QStringLiteral("Plasmidsmenu1")}));
@@ -385,7 +385,7 @@ private slots:
     {
         QFETCH(QString, kind);
         const KindCase &k = kindCase(kind);
-        fm()->StrainMenuButtonClick();
+        fm()->showKindPage(Kind::Strain);
         QVERIFY(shelltest::activate(fm(), s(k.customMenuItem)));
         QCOMPARE(fm()->currentPageName(), s(k.customPage));
         QCOMPARE(fm()->searchKind(), 5);

@@ -145,8 +145,8 @@ private slots:
         QCOMPARE(fm.versionLabel()->objectName(), QStringLiteral("VersionLabel"));
         QVERIFY(logIn(dmod, fm.versionLabel(), QStringLiteral("bob"), QStringLiteral("secret")));
         QCOMPARE(fm.versionLabel()->text(), QStringLiteral("Logged in as: bob | version 5    "));
-        QCOMPARE(fm.GetUserRights(), 2);
-        QCOMPARE(fm.loggedInUser(), QStringLiteral("bob"));
+        QCOMPARE(session().GetUserRights(), 2);
+        QCOMPARE(session().loggedInUser(), QStringLiteral("bob"));
     }
 
     void undefinedRightsStopTheStartUp_data()
@@ -170,9 +170,9 @@ private slots:
         QCOMPARE(fm->windowTitle(), QStringLiteral("Brevanta Manager"));
         QVERIFY(fm->isVisible());
         QVERIFY(!splashShowing()); // the splash window does not stay forever
-        QVERIFY(!fm->CanWrite());
-        QVERIFY(!fm->CanDelete());
-        QVERIFY(!fm->IsAdmin());
+        QVERIFY(!session().CanWrite());
+        QVERIFY(!session().CanDelete());
+        QVERIFY(!session().IsAdmin(dmod));
     }
 
     void databaseErrorDuringStartUp()

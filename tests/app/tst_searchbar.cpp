@@ -205,7 +205,7 @@ private slots:
         auto *kinds = fm->findChild<QComboBox *>(QStringLiteral("SearchCombobox"));
         // "custom list" while a main page shows (the custom-list menu dismissed): Enter does nothing.
         kinds->setCurrentIndex(5);
-        fm->FillSearchColumns(4);
+        fm->fillSearchColumns(4);
         QCOMPARE(items(columnChoice(fm)), L({"All columns"}));
         const QStringList before = lab.dmod->customQuery(Kind::Oligo)->sql();
         typeAndEnter(fm, QStringLiteral("rare"));

@@ -3,6 +3,7 @@
 
 #include "components/keyedcombobox.h"
 #include "records/dialogspecs.h"
+#include "records/fieldtext.h"
 #include "records/recorddialogs.h"
 #include "recordtesting.h"
 
@@ -233,6 +234,42 @@ private slots:
         QVERIFY(inventoryEdit->findChild<QLabel *>(QStringLiteral("DOPLabel"))->isVisible());
     }
 
+    // A dialog hands back its entries by column: texts as typed (empty, not
+    // null), keys of lists, dates as short-date text; nothing for controls
+    // without a column or hidden behind another control of the same column.
+    void valuesByColumn()
+    {
+        std::unique_ptr<RecordDialog> strain(createRecordDialog(Kind::Strain, false));
+        strain->setText(QStringLiteral("STRAINNAMEEDIT"), QStringLiteral(" yeast 1 "));
+        strain->setValue(QStringLiteral("strainno"), QStringLiteral("12"));
+        strain->combo(QStringLiteral("LocationCB"))->CodedItems()->Add(7, QStringLiteral("Shelf"));
+        strain->setValue(QStringLiteral("LOCATION"), 7);
+        const ColumnValues values = strain->values();
+        QCOMPARE(values.value(QStringLiteral("NAME")), QVariant(QStringLiteral(" yeast 1 ")));
+        QCOMPARE(values.value(QStringLiteral("STRAINNO")), QVariant(QStringLiteral("12")));
+        QCOMPARE(values.value(QStringLiteral("LOCATION")), QVariant(7));
+        QCOMPARE(values.value(QStringLiteral("SPECIESID")), QVariant(-1)); // nothing chosen
+        QVERIFY(!values.value(QStringLiteral("COMMENT1")).toString().isNull());
+        QCOMPARE(values.value(QStringLiteral("COMMENT1")).toString(), QString());
+        QCOMPARE(values.size(), 16); // not the plasmid picker nor "Add"
+        QCOMPARE(strain->columnCaption(QStringLiteral("strainposition")), QStringLiteral("Strain position"));
+
+        std::unique_ptr<RecordDialog> inventory(createRecordDialog(Kind::Inventory, false));
+        inventory->datePicker(QStringLiteral("DOP"))->setDate(QDate(2020, 2, 29));
+        QCOMPARE(inventory->values().value(QStringLiteral("DOP")), QVariant(ShortDateText(QDate(2020, 2, 29))));
+        QCOMPARE(inventory->columnControl(QStringLiteral("dop"))->objectName(), QStringLiteral("DOP"));
+
+        std::unique_ptr<RecordDialog> inventoryEdit(createRecordDialog(Kind::Inventory, true));
+        inventoryEdit->setText(QStringLiteral("DateEdit"), QStringLiteral("2019-05-01"));
+        QCOMPARE(inventoryEdit->values().value(QStringLiteral("DOP")), QVariant(QStringLiteral("2019-05-01")));
+        QCOMPARE(inventoryEdit->columnControl(QStringLiteral("DOP"))->objectName(), QStringLiteral("DateEdit"));
+        QCOMPARE(inventoryEdit->columnCaption(QStringLiteral("DOP")), QStringLiteral("Purchased"));
+        inventoryEdit->show();
+        inventoryEdit->setText(QStringLiteral("cost"), QStringLiteral("abc"));
+        inventoryEdit->focusColumn(QStringLiteral("COST"));
+        QCOMPARE(inventoryEdit->edit(QStringLiteral("cost"))->selectedText(), QStringLiteral("abc"));
+    }
+
     void tabOrderAndFocus_data() { addDialogRows(); }
     void tabOrderAndFocus()
     {
@@ -295,7 +332,7 @@ private slots:
             typeInto(*d, QStringLiteral("TEXT"), QStringLiteral("Freezer B"));
             clickSave(*d);
         });
-        workflow.CreateNewLocation();
+        workflow.create(Kind::Location);
         QVERIFY(wasModal);
         QCOMPARE(r.value(QStringLiteral("LOCATIONS"), 1, QStringLiteral("TEXT")).toString(),
                  QStringLiteral("Freezer B"));

@@ -15,6 +15,46 @@ class TestRecordRules : public QObject
     Q_OBJECT
 
 private slots:
+    // The gate each record command passes, per kind (locations are free,
+    // and so is duplicating a species).
+    void whichCommandChecksWhichGate_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("gate");
+        using G = RecordGate;
+        const struct {
+            Kind kind;
+            const char *name;
+            G create, edit, duplicate, remove;
+        } table[] = {
+            {Kind::Strain, "strain", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Plasmid, "plasmid", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Oligo, "oligo", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Antibody, "antibody", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Inventory, "inventory", G::Write, G::Write, G::Write, G::Delete},
+            {Kind::Species, "species", G::Write, G::Write, G::None, G::Delete},
+            {Kind::Location, "location", G::None, G::None, G::None, G::None},
+            {Kind::Antibiotic, "antibiotic", G::Write, G::Write, G::Write, G::Delete},
+        };
+        const char *commands[] = {"create", "edit", "duplicate", "delete"};
+        for (const auto &row : table) {
+            const G gates[] = {row.create, row.edit, row.duplicate, row.remove};
+            for (int c = 0; c < 4; ++c)
+                QTest::addRow("%s %s", commands[c], row.name)
+                    << c << static_cast<int>(row.kind) << static_cast<int>(gates[c]);
+        }
+    }
+    void whichCommandChecksWhichGate()
+    {
+        QFETCH(int, command);
+        QFETCH(int, kind);
+        QFETCH(int, gate);
+        const KindGates &gates = recordKind(static_cast<Kind>(kind)).gates;
+        const RecordGate byCommand[] = {gates.create, gates.edit, gates.duplicate, gates.remove};
+        QCOMPARE(static_cast<int>(byCommand[command]), gate);
+    }
+
     void timeStamp()
     {
         const QLocale locale = QLocale::system();
@@ -81,7 +121,7 @@ private slots:
                      location.isEmpty() ? QStringLiteral("1") : QStringLiteral("31"));
             clickSave(d);
         };
-        r.workflow.CreateNewAntibody();
+        r.workflow.create(Kind::Antibody);
         const int id = location.isEmpty() ? 1 : 2;
         QCOMPARE(r.value(QStringLiteral("ANTIBODY"), id, QStringLiteral("LOCATIONID")).toInt(), key);
         QVERIFY(r.value(QStringLiteral("ANTIBODY"), id, QStringLiteral("COLOR")).isNull());
@@ -93,7 +133,7 @@ private slots:
         r.seed({QStringLiteral("INSERT INTO ANTIBODY (ID, ABNAME, ABNUMBER, COLOR) VALUES (1, 'a', 30, 1)")});
         r.context.scripts << saveWith({{QStringLiteral("abnumber"), QStringLiteral("not a number")},
                                        {QStringLiteral("Abname"), QStringLiteral("b")}});
-        r.workflow.EditCurrentAntibody();
+        r.workflow.editCurrent(Kind::Antibody);
         QCOMPARE(r.world.prompter.shown.size(), 0);
         QCOMPARE(r.value(QStringLiteral("ANTIBODY"), 1, QStringLiteral("ABNUMBER")).toInt(), 30);
         QCOMPARE(r.value(QStringLiteral("ANTIBODY"), 1, QStringLiteral("ABNAME")).toString(), QStringLiteral("b"));
@@ -112,7 +152,7 @@ private slots:
             typeInto(d, QStringLiteral("DateEdit"), QStringLiteral("spring 2014"));
             clickSave(d);
         };
-        r.workflow.EditCurrentInventory();
+        r.workflow.editCurrent(Kind::Inventory);
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 1, QStringLiteral("DOP")).toString(),
                  QStringLiteral("spring 2014"));
 
@@ -122,7 +162,7 @@ private slots:
             typeInto(d, QStringLiteral("name"), QStringLiteral("pipette"));
             clickSave(d);
         };
-        r.workflow.CreateNewInventory();
+        r.workflow.create(Kind::Inventory);
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 2, QStringLiteral("DOP")).toString(),
                  ShortDateText(QDate(2013, 3, 11)));
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 2, QStringLiteral("INVENTORYNO")).toInt(), 6);
@@ -133,14 +173,14 @@ private slots:
             d.datePicker(QStringLiteral("DOP"))->setDate(QDate(2020, 1, 31));
             clickSave(d);
         };
-        r.workflow.CreateNewInventory();
+        r.workflow.create(Kind::Inventory);
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 3, QStringLiteral("DOP")).toString(),
                  ShortDateText(QDate(2020, 1, 31)));
 
         // The duplicate carries its source's time stamp, no colour, CUSTOMID 0 and a new number.
         r.select(Kind::Inventory, 1);
         r.context.selection = QList<int>{1};
-        r.workflow.DuplicateInventoryMulti();
+        r.workflow.duplicateSelection(Kind::Inventory);
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 4, QStringLiteral("TIMEADDED")).toString(),
                  QStringLiteral("long ago"));
         QVERIFY(r.value(QStringLiteral("INVENTORY"), 4, QStringLiteral("COLOR")).isNull());
@@ -160,15 +200,15 @@ private slots:
         r.context.rights = 3;
         r.context.scripts << saveWith({{QStringLiteral("TEXT"), QStringLiteral("Shelf")}})
                           << saveWith({{QStringLiteral("TEXT"), QStringLiteral("Attic")}});
-        r.workflow.CreateNewLocation();
+        r.workflow.create(Kind::Location);
         QCOMPARE(r.value(QStringLiteral("LOCATIONS"), 1, QStringLiteral("TEXT")).toString(), QStringLiteral("Shelf"));
         QCOMPARE(r.value(QStringLiteral("LOCATIONS"), 1, QStringLiteral("COLOR")).toInt(), 0);
-        r.workflow.EditCurrentLocation();
+        r.workflow.editCurrent(Kind::Location);
         QCOMPARE(r.value(QStringLiteral("LOCATIONS"), 1, QStringLiteral("TEXT")).toString(), QStringLiteral("Attic"));
         QCOMPARE(r.currentId(Kind::Location), 1);
 
         QSignalSpy refreshed(&r.dmod, &DataModule::speciesRefreshed);
-        r.workflow.DuplicateSpecies();
+        r.workflow.duplicateCurrent(Kind::Species);
         QCOMPARE(refreshed.count(), 1);
         for (const char *column : {"NAME", "COMMENT1", "COMMENT2", "REFERENCE", "COLOR"})
             QCOMPARE(r.value(QStringLiteral("SPECIES"), 2, QString::fromLatin1(column)),
@@ -176,13 +216,13 @@ private slots:
         QCOMPARE(r.rows(Kind::Species).currentRow(), 1);
 
         r.world.prompter.answers << true;
-        r.workflow.DeleteLocation();
+        r.workflow.remove(Kind::Location);
         QCOMPARE(r.count(QStringLiteral("LOCATIONS")), 0);
         // None of these needed rights or said anything but the delete question.
         QCOMPARE(r.world.prompter.shown.size(), 1);
 
-        r.workflow.CreateNewSpecies();
-        r.workflow.CreateNewAntibiotic();
+        r.workflow.create(Kind::Species);
+        r.workflow.create(Kind::Antibiotic);
         QCOMPARE(r.world.prompter.messages(),
                  (QStringList{RecordWorkflow::rightsMessage(), RecordWorkflow::rightsMessage()}));
     }
@@ -192,7 +232,7 @@ private slots:
         RecordWorld r;
         QSignalSpy refreshed(&r.dmod, &DataModule::speciesRefreshed);
         r.context.scripts << saveWith({{QStringLiteral("NAME"), QStringLiteral("Yeast")}});
-        r.workflow.CreateNewSpecies();
+        r.workflow.create(Kind::Species);
         QCOMPARE(refreshed.count(), 1);
         QCOMPARE(r.rows(Kind::Species).recordCount(), 1);
     }
@@ -205,7 +245,7 @@ private slots:
                 QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO, LOCATION) VALUES (2, 'pB', 2, 3)")});
         r.select(Kind::Location, 3);
         r.world.prompter.answers << true;
-        r.workflow.DeleteLocation();
+        r.workflow.remove(Kind::Location);
         r.dmod.reload(Kind::Plasmid);
         ClientDataset &plasmids = r.rows(Kind::Plasmid);
         QCOMPARE(plasmids.text(0, plasmids.fieldIndex(QStringLiteral("locationname"))), QString());
@@ -215,7 +255,7 @@ private slots:
             QCOMPARE(d.combo(QStringLiteral("LocationCB"))->currentIndex(), -1);
             clickSave(d);
         };
-        r.workflow.EditCurrentPlasmid();
+        r.workflow.editCurrent(Kind::Plasmid);
         QCOMPARE(r.value(QStringLiteral("PLASMID"), 1, QStringLiteral("LOCATION")).toInt(), -1);
     }
 
@@ -385,10 +425,10 @@ private slots:
         RecordWorld r;
         r.seed({QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO) VALUES (1, 'old', 1)")});
         r.dmod.query(Kind::Location)->setSql({QStringLiteral("select * from no_such_table")});
-        r.workflow.EditCurrentPlasmid();
+        r.workflow.editCurrent(Kind::Plasmid);
         QCOMPARE(r.world.prompter.errors().size(), 1);
         QVERIFY(r.context.shownDialogs.isEmpty());
-        r.workflow.CreateNewPlasmid();
+        r.workflow.create(Kind::Plasmid);
         QCOMPARE(r.world.prompter.errors().size(), 2);
     }
 };

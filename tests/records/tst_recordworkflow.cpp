@@ -165,7 +165,7 @@ private slots:
         for (int id : {1, 2}) {
             r.select(Kind::Strain, id);
             r.context.scripts << saveWith({{QStringLiteral("STRAINNAMEEDIT"), QStringLiteral("edited")}});
-            r.workflow.EditCurrentStrain();
+            r.workflow.editCurrent(Kind::Strain);
             // The first row numbered 5 in grid order, whichever species it is of.
             QCOMPARE(rows.currentRow(), rows.findRow(noField, 5));
         }
@@ -179,7 +179,7 @@ private slots:
                 QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO) VALUES (2, 'pY', 2)")});
         r.select(Kind::Plasmid, 2);
         r.context.scripts << saveWith({{QStringLiteral("NAME"), QStringLiteral("pX")}});
-        r.workflow.EditCurrentPlasmid();
+        r.workflow.editCurrent(Kind::Plasmid);
         QCOMPARE(r.value(QStringLiteral("PLASMID"), 2, QStringLiteral("NAME")).toString(), QStringLiteral("pX"));
         QCOMPARE(r.currentId(Kind::Plasmid), 1);
     }
@@ -338,7 +338,7 @@ private slots:
             break;
         case 2:
             if (c.kind == Kind::Species)
-                r.workflow.DuplicateSpecies();
+                r.workflow.duplicateCurrent(Kind::Species);
             else
                 r.workflow.duplicateSelection(c.kind);
             break;
@@ -369,7 +369,7 @@ private slots:
         r.seed(standardRows(c));
         r.context.rights = 3;
         r.context.selection = QList<int>{1, 2, 3};
-        r.workflow.DuplicateStrainMulti();
+        r.workflow.duplicateSelection(Kind::Strain);
         QCOMPARE(r.world.prompter.messages(), (QStringList{kRights, kRights, kRights}));
         QCOMPARE(r.count(QStringLiteral("STRAINS")), 4);
     }
@@ -382,7 +382,7 @@ private slots:
                 QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, COLOR) VALUES (3, 'c', 3, 7, 0)"),
                 QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, COLOR) VALUES (4, 'd', 5, 4, 1)")});
         r.context.selection = QList<int>{1, 4, 2};
-        r.workflow.DuplicateStrainMulti();
+        r.workflow.duplicateSelection(Kind::Strain);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 5, QStringLiteral("STRAINNO")).toInt(), 8);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 6, QStringLiteral("STRAINNO")).toInt(), 5);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 6, QStringLiteral("SPECIESID")).toInt(), 5);

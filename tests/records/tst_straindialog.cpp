@@ -68,7 +68,7 @@ private slots:
             pick(species, 2);
             clickSave(d);
         };
-        r.workflow.CreateNewStrain();
+        r.workflow.create(Kind::Strain);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 4, QStringLiteral("STRAINNO")).toInt(), 7);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 4, QStringLiteral("SPECIESID")).toInt(), 4);
     }
@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("1"));
             clickSave(d);
         };
-        r.workflow.CreateNewStrain();
+        r.workflow.create(Kind::Strain);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 4, QStringLiteral("SPECIESID")).toInt(), 0);
     }
 
@@ -100,7 +100,7 @@ private slots:
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("3"));
             clickSave(d);
         };
-        r.workflow.EditCurrentStrain();
+        r.workflow.editCurrent(Kind::Strain);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 2, QStringLiteral("STRAINNO")).toInt(), 3);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 2, QStringLiteral("SPECIESID")).toInt(), 4);
     }
@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(d.combo(QStringLiteral("LocationCB"))->KeyValue(), -1);
             clickSave(d);
         };
-        r.workflow.EditCurrentStrain();
+        r.workflow.editCurrent(Kind::Strain);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 1, QStringLiteral("SPECIESID")).toInt(), -1);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 1, QStringLiteral("LOCATION")).toInt(), -1);
     }
@@ -174,7 +174,7 @@ private slots:
             QVERIFY(!addButton(d)->isEnabled());
             clickSave(d);
         };
-        r.workflow.CreateNewStrain();
+        r.workflow.create(Kind::Strain);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 1, QStringLiteral("ALLPLASMIDS")).toString(), plasmids);
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 1, QStringLiteral("SELMARKER")).toString(), markers);
     }
@@ -208,7 +208,7 @@ private slots:
             QCOMPARE(d.combo(QStringLiteral("SPECIESIDCB"))->KeyValue(), 0);
             clickSave(d);
         };
-        r.workflow.EditCurrentStrain();
+        r.workflow.editCurrent(Kind::Strain);
         // Colour, time stamp and custom-list flag are not touched; the null comment comes back as an empty text.
         QCOMPARE(r.value(QStringLiteral("STRAINS"), 1, QStringLiteral("COLOR")).toInt(), 1);
         QVERIFY(r.value(QStringLiteral("STRAINS"), 1, QStringLiteral("TIMEADDED")).isNull());

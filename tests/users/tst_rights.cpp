@@ -134,41 +134,6 @@ private slots:
         QCOMPARE(GetAdminAccounts(*m_dmod), 1);
     }
 
-    void whichCommandChecksWhichGate_data()
-    {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("gate");
-        const struct {
-            Kind kind;
-            const char *name;
-            Gate create, edit, duplicate, remove;
-        } table[] = {
-            {Kind::Strain, "strain", Gate::Write, Gate::Write, Gate::Write, Gate::Delete},
-            {Kind::Plasmid, "plasmid", Gate::Write, Gate::Write, Gate::Write, Gate::Delete},
-            {Kind::Oligo, "oligo", Gate::Write, Gate::Write, Gate::Write, Gate::Delete},
-            {Kind::Antibody, "antibody", Gate::Write, Gate::Write, Gate::Write, Gate::Delete},
-            {Kind::Inventory, "inventory", Gate::Write, Gate::Write, Gate::Write, Gate::Delete},
-            {Kind::Species, "species", Gate::Write, Gate::Write, Gate::None, Gate::Delete},
-            {Kind::Location, "location", Gate::None, Gate::None, Gate::None, Gate::None},
-            {Kind::Antibiotic, "antibiotic", Gate::Write, Gate::Write, Gate::Write, Gate::Delete},
-        };
-        const char *commands[] = {"create", "edit", "duplicate", "delete"};
-        for (const auto &row : table) {
-            const Gate gates[] = {row.create, row.edit, row.duplicate, row.remove};
-            for (int c = 0; c < 4; ++c)
-                QTest::addRow("%s %s", commands[c], row.name)
-                    << c << static_cast<int>(row.kind) << static_cast<int>(gates[c]);
-        }
-    }
-    void whichCommandChecksWhichGate()
-    {
-        QFETCH(int, command);
-        QFETCH(int, kind);
-        QFETCH(int, gate);
-        QCOMPARE(static_cast<int>(gateFor(static_cast<RecordCommand>(command), static_cast<Kind>(kind))), gate);
-    }
-
     void importGates()
     {
         QCOMPARE(importGate(Kind::Strain), Gate::Write);

@@ -430,9 +430,9 @@ private slots:
         s.press("Button56");
         QVERIFY(*ran);
         QCOMPARE(s.column(QStringLiteral("admin"), "RIGHTS").toInt(), 3);
-        QVERIFY(s.fm->CanWrite()); // the level of the log-in stays for the run
-        QVERIFY(s.fm->CanDelete());
-        QVERIFY(!s.fm->IsAdmin()); // but the account list is read at once
+        QVERIFY(session().CanWrite()); // the level of the log-in stays for the run
+        QVERIFY(session().CanDelete());
+        QVERIFY(!session().IsAdmin(*s.dmod)); // but the account list is read at once
         auto opened = refuseDialog();
         s.press("Button55");
         QVERIFY(!*opened);
