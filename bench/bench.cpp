@@ -173,16 +173,20 @@ int main(int argc, char **argv)
             for (const QString &s : statements)
                 plainFetch(s);
         });
-        const double load = timeMs([&] { dmod.LoadData(); });
+        // Every figure of a read is a full read of every row (a dataset that
+        // holds the rows already would keep them).
+        const double load = timeMs([&] { dmod.LoadData(); }, 1);
         const double rss = peakRssMb();
 
         const QString strainSql = dmod.query(Kind::Strain)->text();
         const double reloadEngine = timeMs([&] { plainFetch(strainSql); });
-        const double reload = timeMs([&] { dmod.reload(Kind::Strain); });
+        const double reload = timeMs([&] { dmod.dataset(Kind::Strain)->refreshInFull(); });
         ClientDataset *s = dmod.dataset(Kind::Strain);
         const QVariant lastNo = s->value(s->recordCount() - 1, QStringLiteral("STRAINNO"));
-        const double relocate =
-            timeMs([&] { dmod.reloadAndRelocate(Kind::Strain, QStringLiteral("STRAINNO"), lastNo); });
+        const double relocate = timeMs([&] {
+            s->refreshInFull();
+            s->locate(QStringLiteral("STRAINNO"), lastNo);
+        });
         const double allocId =
             timeMs([&] { Allocation::GetNextFreeID(*dmod.UtilQuery(), QStringLiteral("STRAINS")); }, 5);
         const double allocNo = timeMs([&] { Allocation::GetNextSpeciesFreeSTRAINNO(*dmod.UtilQuery(), 7); }, 5);
@@ -192,7 +196,8 @@ int main(int argc, char **argv)
         const QString searchText = QStringLiteral("ura3");
         const QString searchSql = SearchStatements::SearchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
         const double searchEngine = timeMs([&] { plainFetch(searchSql); });
-        const double search = timeMs([&] { SearchStatements::SearchAllColumns(dmod, 0, 0, searchText); });
+        // One run: the search replaces the grid's statement, so its rows are read in full.
+        const double search = timeMs([&] { SearchStatements::SearchAllColumns(dmod, 0, 0, searchText); }, 1);
         const int found = s->recordCount();
         SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
 

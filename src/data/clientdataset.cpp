@@ -350,29 +350,25 @@ int ClientDataset::sortableField(const QString &column) const
 namespace
 {
 
-// Two texts as the engine orders UTF8 texts: by code point, the shorter one
-// as if filled up with blanks (so trailing blanks never count).
-int compareTexts(QStringView a, QStringView b)
+// Two UTF-8 texts as the engine orders UTF8 texts: by code point (the
+// byte order of UTF-8), the shorter one as if filled up with blanks (so
+// trailing blanks never count).
+int compareUtf8(const char *a, quint32 la, const char *b, quint32 lb)
 {
-    // UTF-16 units in code point order: surrogates above the rest of the BMP.
-    auto unit = [](char16_t u) -> int {
-        if (u >= 0xE000)
-            return u - 0x800;
-        if (u >= 0xD800)
-            return u + 0x2000;
-        return u;
-    };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x != y)
-            return unit(x) < unit(y) ? -1 : 1;
+    const quint32 n = std::min(la, lb);
+    if (n > 0) {
+        const int r = std::memcmp(a, b, n);
+        if (r != 0)
+            return r < 0 ? -1 : 1;
     }
-    const QStringView rest = a.size() > n ? a.mid(n) : b.mid(n);
-    const int sign = a.size() > n ? 1 : -1;
-    for (const QChar c : rest)
-        if (c != QLatin1Char(' '))
-            return c.unicode() < u' ' ? -sign : sign;
+    const char *rest = la > n ? a + n : b + n;
+    const quint32 restLength = la > n ? la - n : lb - n;
+    const int sign = la > n ? 1 : -1;
+    for (quint32 i = 0; i < restLength; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(rest[i]);
+        if (ch != ' ')
+            return ch < ' ' ? -sign : sign;
+    }
     return 0;
 }
 
@@ -397,8 +393,8 @@ int ClientDataset::compareStored(int a, int b, int fieldNo, int idField) const
         if (na != nb)
             return na ? -1 : 1;
         if (!na)
-            result = compareTexts(QString::fromUtf8(c.data + c.begin(a), c.length(a)),
-                                  QString::fromUtf8(c.data + c.begin(b), c.length(b)));
+            result = compareUtf8(c.data + c.begin(a), static_cast<quint32>(c.length(a)), c.data + c.begin(b),
+                                 static_cast<quint32>(c.length(b)));
     }
     if (result != 0)
         return result;
@@ -431,25 +427,33 @@ bool ClientDataset::sortRows(int fieldNo)
             return idOf(a) < idOf(b);
         });
     } else {
-        // Each text decoded once; then compared as the engine compares them.
+        // The texts are held as UTF-8, whose byte order is the code point
+        // order the engine's UTF8 comparison uses: no text is decoded.
         const TextColumn &c = m_storage->texts[static_cast<size_t>(f.storage)];
-        std::vector<QString> keys(static_cast<size_t>(m_storedCount));
-        for (size_t i = 0; i < n; ++i) {
-            const int s = rows[i];
-            if (!c.nulls[static_cast<size_t>(s)])
-                keys[static_cast<size_t>(s)] = QString::fromUtf8(c.data + c.begin(s), c.length(s));
-        }
-        std::sort(rows.begin(), rows.end(), [&](int a, int b) {
-            const bool na = c.nulls[static_cast<size_t>(a)], nb = c.nulls[static_cast<size_t>(b)];
-            if (na != nb)
-                return na;
-            if (!na) {
-                const int r = compareTexts(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
+        struct Key {
+            const char *bytes;
+            quint32 length;
+            qint32 id;
+            bool null;
+            int row;
+        };
+        std::vector<Key> keys;
+        keys.reserve(n);
+        for (int st : rows)
+            keys.push_back({c.data + c.begin(st), static_cast<quint32>(c.length(st)), idOf(st),
+                            static_cast<bool>(c.nulls[static_cast<size_t>(st)]), st});
+        std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+            if (a.null != b.null)
+                return a.null;
+            if (!a.null) {
+                const int r = compareUtf8(a.bytes, a.length, b.bytes, b.length);
                 if (r != 0)
                     return r < 0;
             }
-            return idOf(a) < idOf(b);
+            return a.id < b.id;
         });
+        for (size_t i = 0; i < n; ++i)
+            rows[i] = keys[i].row;
     }
     m_order.swap(rows);
     return true;
