@@ -88,7 +88,8 @@ BrowseShape BrowseShape::parse(const QStringList &lines)
         QStringLiteral("FOR"),   QStringLiteral("WITH"),  QStringLiteral("INTO"),   QStringLiteral("RETURNING")};
     const QStringList words = wordsOutsideQuotes(all.mid(1).join(QLatin1Char('\n')));
     for (const QString &w : words)
-        if (refused.contains(w))
+        // A subselect reads another table, whose changes no counter of this one shows.
+        if (refused.contains(w) || w == QLatin1String("SELECT") || w == QLatin1String("FROM"))
             return BrowseShape();
     // A statement with an unclosed quote or a comment is left to the engine.
     if (all.join(QLatin1Char('\n')).count(QLatin1Char('\'')) % 2 != 0 ||

@@ -12,8 +12,8 @@ namespace brevanta
 // rows without reading them all again: the one table it reads ("SELECT *
 // FROM T" as its first line), the lines that choose the rows, and the one
 // column of its "ORDER BY c" line, if it has one. Any other statement (a
-// join, a second order column, DISTINCT, FIRST, ...) is not simple: such a
-// dataset always reads in full.
+// join, a subselect, a second order column, DISTINCT, FIRST, ...) is not
+// simple: such a dataset always reads in full.
 struct BrowseShape {
     bool simple = false;
     QString table;    // upper case
