@@ -82,7 +82,7 @@ struct TextColumn {
             return;
         size_t cap = capacity ? capacity : 4096;
         while (cap < need)
-            cap += cap / 2;
+            cap += cap / 2 + 64; // a buffer shrunk to a few bytes still grows
         char *p = static_cast<char *>(std::realloc(data, cap));
         if (!p)
             throw std::bad_alloc();
