@@ -7,6 +7,10 @@
 #include "users/loginform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstdio>
 
 namespace brevanta
 {
@@ -27,8 +31,50 @@ int runProgram()
     return QApplication::exec();
 }
 
+std::optional<int> handleCommandLine(const QStringList &arguments, QTextStream &out)
+{
+    QCommandLineParser parser;
+    // "-reverse" is one of the toolkit's options, not -r -e -v ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Brevanta laboratory manager: strains, plasmids, oligos, antibodies and inventory in one "
+                       "database.\nStarted without options, it opens the database named in its settings file and "
+                       "shows the log-in."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and ends."));
+    parser.addOption(help);
+    parser.addOption(version);
+    // Unknown options belong to the window toolkit, which reads them later.
+    parser.parse(arguments);
+    if (parser.isSet(help)) {
+        // The usage line names the program as it was started.
+        const QString program = arguments.isEmpty() ? QStringLiteral("brevanta") : arguments.first();
+        const QString text = parser.helpText();
+        out << QStringLiteral("Usage: ") << program << QStringLiteral(" [options]\n")
+            << text.section(QLatin1Char('\n'), 1);
+        out.flush();
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        out << QStringLiteral("Brevanta %1\n").arg(QLatin1String(BREVANTA_VERSION));
+        out.flush();
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int runApplication(int argc, char **argv)
 {
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        QTextStream out(stdout);
+        if (const std::optional<int> code = handleCommandLine(arguments, out))
+            return *code;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brevanta"));

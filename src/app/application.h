@@ -1,10 +1,23 @@
 #pragma once
 
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+
 namespace brevanta
 {
 
-// The entry point of the program: creates the application and runs it.
+// The entry point of the program: answers --help and --version, or creates
+// the application and runs it.
 int runApplication(int argc, char **argv);
+
+// The command line, read before any window or database exists: --help (-h)
+// and --version (-v) write their text to out and give the exit code (0);
+// any other command line gives nothing and the program starts. Options of
+// the window toolkit (-platform, -style, -reverse, ...) are left to it.
+std::optional<int> handleCommandLine(const QStringList &arguments, QTextStream &out);
 
 // The program on an existing QApplication: the data module, the main window,
 // the modal log-in (cancel ends the program with 0), then the main window

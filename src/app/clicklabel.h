@@ -5,7 +5,8 @@
 namespace brevanta
 {
 
-// A label that acts on a click (the link labels of the main window).
+// A label that acts on a click (the link labels of the main window) and on a
+// double-click.
 class ClickLabel : public QLabel
 {
     Q_OBJECT
@@ -14,9 +15,11 @@ public:
 
 signals:
     void clicked();
+    void doubleClicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 } // namespace brevanta

@@ -2,7 +2,9 @@
 
 #include "app/clicklabel.h"
 #include "app/mainwindow_tables.h"
+#include "app/screenfit.h"
 #include "app/splashform.h"
+#include "components/hiddentabs.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
@@ -18,7 +20,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -90,7 +91,7 @@ void MainWindow::startUp()
         return;
     }
     setWindowTitle(QStringLiteral("Brevanta Manager"));
-    if (!session().rightsDefined()) {
+    if (session().stopsStartup()) {
         splash.reset();
         prompter().message(QStringLiteral("User rights not defined."));
         return;
@@ -115,10 +116,26 @@ void MainWindow::saveOnExit()
 
 void MainWindow::restoreWindowSize()
 {
-    resize(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
-           ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    m_storedSize = QSize(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
+                         ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
+    resize(m_storedSize);
+    const QScreen *primary = QApplication::primaryScreen();
+    if (!primary)
+        return;
+    // Centred on the primary screen, and inside the screens' available areas:
+    // a size stored on a larger screen (or the default on a small laptop or
+    // at 150% scaling) is reduced to fit.
+    const QSize frame = frameGeometry().size() - size();
+    QRect wanted(QPoint(), size() + frame);
+    wanted.moveCenter(primary->availableGeometry().center());
+    QList<QRect> areas{primary->availableGeometry()};
+    for (const QScreen *screen : QApplication::screens())
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    const QRect placed = fitToScreens(wanted, areas);
+    resize(placed.size() - frame);
+    move(placed.topLeft());
+    m_fittedSize = size();
 }
 
 void MainWindow::writeSettings()
@@ -127,8 +144,11 @@ void MainWindow::writeSettings()
     // Everything goes to the file in one write.
     QVector<SettingsFile::Entry> entries;
     if (m_sizeRestored) {
-        entries.append({QStringLiteral("App_size"), QStringLiteral("Width"), QString::number(width())});
-        entries.append({QStringLiteral("App_size"), QStringLiteral("Height"), QString::number(height())});
+        // A size reduced to fit this screen and left so by the user keeps the
+        // stored one for a larger screen next time.
+        const QSize kept = size() == m_fittedSize ? m_storedSize : size();
+        entries.append({QStringLiteral("App_size"), QStringLiteral("Width"), QString::number(kept.width())});
+        entries.append({QStringLiteral("App_size"), QStringLiteral("Height"), QString::number(kept.height())});
     }
     if (m_speciesRestored)
         entries.append({QStringLiteral("Species"), QStringLiteral("id"), QString::number(speciesKey())});
@@ -174,7 +194,7 @@ RecordGrid *MainWindow::grid(const QString &name) const
 void MainWindow::hidePageTabs()
 {
     for (QTabWidget *control : findChildren<QTabWidget *>())
-        control->tabBar()->hide();
+        hideTabs(control);
 }
 
 void MainWindow::resetImportWizard(Kind kind)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/welcomeform.h"
 #include "browse/gridsetting.h"
 #include "browse/recordgrid.h"
 #include "data/datamodule.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -15,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QStyle;
 class QTabWidget;
 class QTableView;
 
@@ -47,7 +50,7 @@ public:
     void startUp();
     // Saves the settings when the window goes (only after a start-up).
     void saveOnExit();
-    // Client size from App_size.
+    // Client size from App_size, fitted to the screens (centred on the primary one).
     void restoreWindowSize();
     // Everything that is saved on exit, in one write.
     void writeSettings();
@@ -82,6 +85,7 @@ public:
     // "Tools" / "Database".
     void copyDatabase();
     void changeDatabase();
+    void convertDatabaseToUtf8();
 
     // The account page.
     void addAccount();
@@ -115,11 +119,17 @@ public:
     void printRecords(Kind kind);
     void printCustomList(Kind kind);
     void importRecords(Kind kind);
+
+    // "Video tutorials" and "Help" (mainwindow_help.cpp).
     void openTutorial(const QString &path);
     void showAbout();
     void openHomepage();
     // At start-up (reportUpToDate false) and from "Check for updates" (true).
     void checkForUpdates(bool reportUpToDate);
+    // Reveals sqlmemo and "Go" until the program ends (the about box's Label1).
+    void showStatementBox();
+    // The welcome window while it is open.
+    TWelcomeForm *welcomeForm() const { return m_welcomeForm; }
 
     // Start-up steps, in the order the start-up runs them.
     void restoreColumnOrderAndVisibility();
@@ -127,7 +137,10 @@ public:
     void applySpeciesFilter();
     void clearImportSelectionLabels();
     void fillSearchColumns(int section);
+    // The grids' classic look on systems that draw their themes badly.
     void adjustToPlatform();
+    // The adjustment for a system of that name.
+    void adjustToPlatform(const QString &osName);
     void showWelcome();
 
     // Browsing: grids, search bar, column layout (mainwindow_browse.cpp, mainwindow_search.cpp).
@@ -188,6 +201,9 @@ private:
     bool m_sizeRestored = false;
     bool m_speciesRestored = false;
     bool m_layoutRestored = false;
+    // App_size as stored, and the size it was given to fit the screen.
+    QSize m_storedSize;
+    QSize m_fittedSize;
     GridSetting m_layout;
 
     QLabel *m_versionLabel = nullptr;
@@ -202,6 +218,8 @@ private:
     QTabWidget *m_settingsPageControl = nullptr;
     KeyedComboBox *m_speciesCB = nullptr;
     QMenu *m_customPopup = nullptr;
+    QPointer<TWelcomeForm> m_welcomeForm;
+    QStyle *m_classicStyle = nullptr; // the grids' classic look, once needed
 
     // The record workflow with its context and the custom lists (mainwindow_records.cpp).
     struct RecordParts;

@@ -4,6 +4,7 @@
 #include "app/mainwindow_tables.h"
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "users/session.h"
 #include "users/useraccounts.h"
 
 #include <QComboBox>
@@ -92,6 +93,12 @@ void MainWindow::copyDatabase()
 void MainWindow::changeDatabase()
 {
     databaseCommand(&DataModule::Load1Click);
+}
+
+void MainWindow::convertDatabaseToUtf8()
+{
+    if (checkGate(Gate::Admin, m_dmod, prompter()))
+        databaseCommand(&DataModule::ConvertToUtf8Click);
 }
 
 void MainWindow::addAccount()

@@ -62,6 +62,7 @@ void MainWindow::buildMainMenu()
     QMenu *database = addMenu(tools, "Database1", "Database");
     addItem(database, "Makeacopy1", "Make a copy..", [this] { copyDatabase(); });
     addItem(database, "Load1", "Change database..", [this] { changeDatabase(); });
+    addItem(database, "ConvertToUtf81", "Convert to UTF-8..", [this] { convertDatabaseToUtf8(); });
     tools->addMenu(database);
     addItem(tools, "Showhidecolumns1", "Show/hide columns", [this] { showColumnSettings(); });
     bar->addMenu(tools);

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "browse/browsekinds.h"
 #include "browse/searchstatements.h"
+#include "components/enterrelease.h"
 #include "components/keyedcombobox.h"
 #include "components/populate.h"
 #include "core/errors.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,40 +28,24 @@ namespace brevanta
 namespace
 {
 
-// Enter released in the search box searches; the Enter press itself is
-// swallowed; a click reaches the box's click handler.
-class SearchEditWatcher : public QObject
+// A click reaches the search box's click handler.
+class SearchEditClickWatcher : public QObject
 {
 public:
-    SearchEditWatcher(QObject *parent, std::function<void()> enterReleased, std::function<void()> clicked)
-        : QObject(parent), m_enterReleased(std::move(enterReleased)), m_clicked(std::move(clicked))
+    SearchEditClickWatcher(QObject *parent, std::function<void()> clicked)
+        : QObject(parent), m_clicked(std::move(clicked))
     {
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-                break;
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-                m_enterReleased();
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
+        if (event->type() == QEvent::MouseButtonRelease)
             m_clicked();
-            break;
-        default:
-            break;
-        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_enterReleased;
     std::function<void()> m_clicked;
 };
 
@@ -89,8 +73,9 @@ std::optional<Kind> kindOfColumnSection(int section)
 
 void MainWindow::wireSearchBar()
 {
-    m_searchEdit->installEventFilter(new SearchEditWatcher(
-        this, [this] { search(); }, [this] { clearSearchHint(); }));
+    // Enter pressed and released in the search box searches.
+    connect(new EnterRelease(m_searchEdit), &EnterRelease::released, this, &MainWindow::search);
+    m_searchEdit->installEventFilter(new SearchEditClickWatcher(this, [this] { clearSearchHint(); }));
     connect(m_searchEdit, &QLineEdit::textChanged, this, &MainWindow::searchTextChanged);
 }
 

@@ -34,29 +34,7 @@ void MainWindow::importRecords(Kind kind)
 {
     notAvailable(QStringLiteral("Import ") + noun(kind) + QStringLiteral(" records"));
 }
-void MainWindow::openTutorial(const QString &)
-{
-    notAvailable(QStringLiteral("Video tutorials"));
-}
-void MainWindow::showAbout()
-{
-    notAvailable(QStringLiteral("About us"));
-}
-void MainWindow::openHomepage()
-{
-    notAvailable(QStringLiteral("Visit us on Internet"));
-}
-void MainWindow::checkForUpdates(bool reportUpToDate)
-{
-    // At start-up (reportUpToDate false) the check is silently skipped for now.
-    if (reportUpToDate)
-        notAvailable(QStringLiteral("Check for updates"));
-}
-
-// Start-up steps: import selection labels, the operating-system adjustment
-// and the welcome window.
+// Start-up step: the import wizard's selection labels.
 void MainWindow::clearImportSelectionLabels() {}
-void MainWindow::adjustToPlatform() {}
-void MainWindow::showWelcome() {}
 
 } // namespace brevanta

@@ -39,10 +39,10 @@ DatasetModel *sourceOf(DataModule &dmod, const GridSpec &spec)
 
 bool isAddKey(const QKeyEvent *event)
 {
-    // The "=" / "+" key of the main keyboard; the keypad's "+" is another key.
-    if (event->modifiers() & Qt::KeypadModifier)
-        return false;
-    return event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal;
+    // The plus key by its key code, on the main keyboard or the keypad, with
+    // any modifiers. A key that types "=" is not it, whatever the layout
+    // (Shift+0 types "=" on a German keyboard).
+    return event->key() == Qt::Key_Plus;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace brevanta
@@ -17,7 +16,7 @@ void populate(DataModule &dmod, Kind kind, KeyedComboBox *cb, const QString &fir
 {
     cb->clear();
     cb->CodedItems()->Add(0, firstItem);
-    dmod.query(kind)->forEachRow([&](const QSqlQuery &q) {
+    dmod.query(kind)->forEachRow([&](const BrowseRow &q) {
         const QVariant text = q.value(textColumn);
         cb->CodedItems()->Add(q.value(QStringLiteral("ID")).toInt(), text.isNull() ? QString() : text.toString());
     });

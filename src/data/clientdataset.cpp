@@ -4,9 +4,9 @@
 #include "data/changejournal.h"
 #include "data/connection.h"
 #include "data/fbstatement.h"
+#include "data/legacytext.h"
+#include "data/textcolumns.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -23,24 +23,25 @@ BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *p
     setObjectName(name);
 }
 
-void BrowseQuery::execute(QSqlQuery &q) const
+QVariant BrowseRow::value(const QString &field) const
+{
+    for (int i = 0; i < m_statement.columnCount(); ++i)
+        if (m_statement.columnName(i).compare(field, Qt::CaseInsensitive) == 0)
+            return m_statement.value(i);
+    throw DbError(QStringLiteral("The field \"%1\" is not in the result.").arg(field), QString());
+}
+
+void BrowseQuery::forEachRow(const std::function<void(const BrowseRow &)> &rowFn) const
 {
     const QString statement = text();
     if (!Connection::isOpen())
         throw DbError(QStringLiteral("The database is not open."), statement);
-    q.setForwardOnly(true);
-    if (!q.exec(statement)) {
-        const QSqlError e = q.lastError();
-        throw DbError(Connection::engineText(e), statement);
-    }
-}
-
-void BrowseQuery::forEachRow(const std::function<void(const QSqlQuery &)> &rowFn) const
-{
-    QSqlQuery q(Connection::database());
-    execute(q);
-    while (q.next())
-        rowFn(q);
+    FbStatement st(Connection::database());
+    st.prepare(statement);
+    st.execute();
+    const BrowseRow row(st);
+    while (st.fetch())
+        rowFn(row);
 }
 
 // -------------------------------------------------------------------- Storage
@@ -227,6 +228,14 @@ int ClientDataset::appendRows(FbStatement &st, Storage &storage)
                 source[i] = c;
     }
     QStringEncoder enc(QStringEncoder::Utf8);
+    // Columns without a character set are decoded value by value; what they
+    // held (UTF-8 or legacy text) is told to the database's column list.
+    std::vector<char> legacy(m_fields.size(), 0), sawUtf8(m_fields.size(), 0), sawLegacy(m_fields.size(), 0);
+    bool anyLegacy = false;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (source[i] >= 0 && m_fields[i].type == DatasetField::Text && st.columnIsLegacyText(source[i]))
+            legacy[i] = 1, anyLegacy = true;
+    const LegacyCodec &codec = st.legacyCodec();
     int rows = 0;
     while (st.fetch()) {
         for (size_t i = 0; i < m_fields.size(); ++i) {
@@ -248,12 +257,25 @@ int ClientDataset::appendRows(FbStatement &st, Storage &storage)
                 } else {
                     int length = 0;
                     const char *bytes = st.textData(c, &length);
-                    col.append(bytes, length, false);
+                    if (!legacy[i] || LegacyText::isAscii(bytes, length)) {
+                        col.append(bytes, length, false);
+                    } else if (LegacyText::isUtf8(bytes, length)) {
+                        sawUtf8[i] = 1;
+                        col.append(bytes, length, false);
+                    } else {
+                        sawLegacy[i] = 1;
+                        col.append(codec.decode(bytes, length), enc, false);
+                    }
                 }
             }
         }
         ++rows;
     }
+    if (anyLegacy && st.textColumns())
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (legacy[i])
+                st.textColumns()->noteRead(st.columnTable(source[i]), st.columnSource(source[i]), sawUtf8[i],
+                                           sawLegacy[i]);
     return rows;
 }
 

@@ -12,10 +12,22 @@
 #include <optional>
 #include <vector>
 
-class QSqlQuery;
-
 namespace brevanta
 {
+
+class FbStatement;
+
+// The current row of a browse query read from first to last; texts decoded.
+class BrowseRow
+{
+public:
+    explicit BrowseRow(const FbStatement &statement) : m_statement(statement) {}
+    // The value of a column by name (any case); throws DbError when there is none.
+    QVariant value(const QString &field) const;
+
+private:
+    const FbStatement &m_statement;
+};
 
 // The browse query of a kind: the SQL text whose rows a client dataset holds.
 // A search or sort replaces the text; every later reload runs it unchanged.
@@ -30,10 +42,8 @@ public:
     QString text() const { return m_sql.join(QLatin1Char('\n')); }
     void setSql(const QStringList &lines) { m_sql = lines; }
 
-    // Runs the statement forward-only; throws DbError.
-    void execute(QSqlQuery &q) const;
-    // Runs the statement and calls rowFn for each row, first to last.
-    void forEachRow(const std::function<void(const QSqlQuery &)> &rowFn) const;
+    // Runs the statement and calls rowFn for each row, first to last; throws DbError.
+    void forEachRow(const std::function<void(const BrowseRow &)> &rowFn) const;
 
 private:
     QStringList m_sql;

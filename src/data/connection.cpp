@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "core/errors.h"
+#include "data/textcolumns.h"
 
 #include <QSqlError>
 
@@ -41,6 +42,7 @@ void open(const QString &path)
     QSqlDatabase db = configure(QString::fromLatin1(kName), path);
     if (db.isOpen())
         db.close();
+    TextColumns::forget(QString::fromLatin1(kName));
     if (!db.open())
         throw DbError(engineText(db.lastError()), QString());
     g_path = path;
@@ -52,6 +54,7 @@ void close()
         QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kName), false);
         db.close();
     }
+    TextColumns::forget(QString::fromLatin1(kName));
 }
 
 bool isOpen()
@@ -73,6 +76,7 @@ QSqlDatabase database()
 QSqlDatabase openExtra(const QString &name, const QString &path)
 {
     QSqlDatabase db = configure(name, path);
+    TextColumns::forget(name);
     if (!db.open())
         throw DbError(engineText(db.lastError()), QString());
     return db;

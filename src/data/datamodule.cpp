@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/errors.h"
+#include "core/filecopy.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "data/changejournal.h"
@@ -9,7 +10,9 @@
 #include "data/connection.h"
 #include "data/datasetmodel.h"
 #include "data/dbcreate.h"
+#include "data/diskstructure.h"
 #include "data/statementquery.h"
+#include "data/utf8conversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,12 +66,14 @@ int locationWidth(Kind k)
 QString openFailure(const QString &path, const QString &engineText)
 {
     const QString lower = engineText.toLower();
-    QString reason;
+    QString reason = DiskStructure::explain(path, engineText);
+    if (!reason.isEmpty())
+        return QStringLiteral("The database file \"%1\" cannot be opened.\n\n%2\n\nBrevanta will now close.")
+            .arg(QDir::toNativeSeparators(path), reason);
     if (lower.contains(QStringLiteral("already opened with engine instance")) ||
         (lower.contains(QStringLiteral("lock")) && lower.contains(QStringLiteral("database"))))
         reason = QStringLiteral("It is in use by another running Brevanta. Close the other Brevanta and start again.");
     else if (lower.contains(QStringLiteral("not a valid database")) || lower.contains(QStringLiteral("wrong file")) ||
-             lower.contains(QStringLiteral("unsupported on-disk structure")) ||
              lower.contains(QStringLiteral("file is not a")) ||
              lower.contains(QStringLiteral("file size is less than expected")))
         reason = QStringLiteral("It is not a Brevanta (Firebird) database file.");
@@ -151,6 +156,11 @@ DataModule::DataModule(QObject *parent) : QObject(parent)
 }
 
 DataModule::~DataModule()
+{
+    closeConnection();
+}
+
+void DataModule::closeConnection()
 {
     // The statement queries let go of their results before the connection closes.
     m_utilQuery->close();
@@ -338,26 +348,22 @@ void DataModule::copyDatabaseTo(const QString &target)
     const QString part = target + QStringLiteral(".part");
     QString failure;
     // Detach so the engine has written every page, copy, attach again.
-    m_utilQuery->close();
-    for (auto &k : m_kinds)
-        k->util->close();
-    Connection::close();
+    closeConnection();
     QFile::remove(part);
-    QFile in(from);
-    if (!QFile::copy(from, part)) {
-        failure = in.errorString().isEmpty() ? QStringLiteral("the file could not be written.") : in.errorString();
-        QFile::remove(part);
-    } else {
+    try {
+        copyFile(from, part, target);
         if (QFileInfo::exists(target) && !QFile::remove(target))
-            failure = QStringLiteral("the existing file cannot be replaced.");
+            failure =
+                QStringLiteral("The existing file \"%1\" cannot be replaced.").arg(QDir::toNativeSeparators(target));
         else if (!QFile::rename(part, target))
-            failure = QStringLiteral("the file could not be written.");
-        if (!failure.isEmpty())
-            QFile::remove(part);
+            failure = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(target));
+    } catch (const AppError &e) {
+        failure = e.message();
     }
+    QFile::remove(part);
     Connection::open(source);
     if (!failure.isEmpty())
-        throw AppError(QStringLiteral("The database could not be copied to \"%1\": %2")
+        throw AppError(QStringLiteral("The database could not be copied to \"%1\".\n\n%2")
                            .arg(QDir::toNativeSeparators(target), failure));
 }
 
@@ -390,6 +396,39 @@ void DataModule::Load1Click(Prompter &prompter)
     dlg.defaultSuffix = QStringLiteral("fdb");
     const std::optional<QString> file = prompter.openFile(dlg);
     if (!file || file->isEmpty())
+        return;
+    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
+    prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
+}
+
+void DataModule::ConvertToUtf8Click(Prompter &prompter)
+{
+    if (!Utf8Conversion::isNeeded()) {
+        prompter.message(QStringLiteral("Every text column of this database has its character set already; there is "
+                                        "nothing to convert."));
+        return;
+    }
+    Prompter::FileDialog dlg;
+    dlg.title = QStringLiteral("Specify where you want the database in UTF-8 saved..");
+    dlg.folder = QFileInfo(Connection::path()).absolutePath();
+    dlg.filter = QStringLiteral("Brevanta database|*.fdb");
+    dlg.defaultSuffix = QStringLiteral("fdb");
+    const std::optional<QString> file = prompter.saveFile(dlg);
+    if (!file)
+        return;
+    if (file->trimmed().isEmpty()) {
+        prompter.message(QStringLiteral("Invalid filename."));
+        return;
+    }
+    const Utf8Conversion::Result result = Utf8Conversion::convert(*file);
+    const QString question =
+        QStringLiteral("The database has been converted to \"%1\": %2 tables and %3 rows, every row checked "
+                       "against this database, which is unchanged.\n\nDo you want Brevanta to use the new file from "
+                       "its next start?")
+            .arg(QDir::toNativeSeparators(*file))
+            .arg(result.tables)
+            .arg(result.rows);
+    if (!prompter.question(question))
         return;
     WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
     prompter.message(QStringLiteral("Please restart Brevanta to load new database."));

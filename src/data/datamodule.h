@@ -40,6 +40,9 @@ public:
     // Opens the given file directly (tests, tools); throws DbError.
     void openDatabase(const QString &path);
     QString databasePath() const;
+    // Lets go of the database file (the statement queries first); the
+    // self-update calls it before the new program opens the file.
+    void closeConnection();
 
     // Opens every read path, in the design's order.
     void LoadData();
@@ -65,6 +68,10 @@ public:
     void Makeacopy1Click(Prompter &prompter);
     // "Tools" / "Database" / "Change database..": stores the file for the next start.
     void Load1Click(Prompter &prompter);
+
+    // "Tools" / "Database" / "Convert to UTF-8..": writes a copy of a database
+    // without character sets whose texts are UTF8, and offers to use it.
+    void ConvertToUtf8Click(Prompter &prompter);
 
     // Copies the open database file to target consistently (detach, copy,
     // attach again); throws AppError naming what failed.

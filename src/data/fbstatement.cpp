@@ -1,6 +1,8 @@
 #include "data/fbstatement.h"
 
 #include "core/errors.h"
+#include "data/legacytext.h"
+#include "data/textcolumns.h"
 
 #include <QSqlDriver>
 
@@ -46,6 +48,16 @@ int baseType(const XSQLVAR &v)
 {
     return v.sqltype & ~1;
 }
+bool isTextVar(const XSQLVAR &v)
+{
+    const int t = baseType(v);
+    return t == SQL_VARYING || t == SQL_TEXT;
+}
+// A text without a character set (NONE).
+bool isLegacyVar(const XSQLVAR &v)
+{
+    return isTextVar(v) && (v.sqlsubtype & 0xFF) == 0;
+}
 bool isIntegerVar(const XSQLVAR &v)
 {
     const int t = baseType(v);
@@ -80,6 +92,9 @@ struct FbStatement::Impl {
     std::vector<QByteArray> inData;
     std::vector<short> inNulls;
     std::vector<bool> inBound;
+    std::vector<bool> outLegacy;
+    std::vector<bool> inLegacy;
+    std::shared_ptr<TextColumns> texts;
     bool isSelect = false;
     bool cursorOpen = false;
     int rowsAffected = 0;
@@ -157,6 +172,7 @@ FbStatement::FbStatement(const QSqlDatabase &db) : d(std::make_unique<Impl>())
     std::memcpy(&d->db, h.constData(), sizeof d->db);
     if (!d->db)
         throw DbError(QStringLiteral("The database is not open."), QString());
+    d->texts = TextColumns::of(db, static_cast<quintptr>(d->db));
 }
 
 FbStatement::~FbStatement()
@@ -174,7 +190,7 @@ void FbStatement::prepare(const QString &sql)
     d->begin();
     if (!d->stmt && isc_dsql_allocate_statement(d->status, &d->db, &d->stmt))
         d->fail();
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = (d->texts && d->texts->hasLegacy() ? d->texts->adapt(sql) : sql).toUtf8();
     d->out.resize(32);
     if (isc_dsql_prepare(d->status, &d->tr, &d->stmt, 0, text.constData(), SQL_DIALECT_V6, d->out.da))
         d->fail();
@@ -190,9 +206,11 @@ void FbStatement::prepare(const QString &sql)
     const int n = d->out.da->sqld;
     d->outBuffers.assign(static_cast<size_t>(n), {});
     d->outNulls.assign(static_cast<size_t>(n), 0);
+    d->outLegacy.assign(static_cast<size_t>(n), false);
     for (int i = 0; i < n; ++i) {
         XSQLVAR &v = d->out.da->sqlvar[i];
         const int t = baseType(v);
+        d->outLegacy[static_cast<size_t>(i)] = isLegacyVar(v);
         if (isIntegerVar(v)) {
             v.sqltype = SQL_INT64 | 1;
             v.sqllen = sizeof(ISC_INT64);
@@ -226,6 +244,14 @@ void FbStatement::prepare(const QString &sql)
     d->inData.assign(params, {});
     d->inNulls.assign(params, 0);
     d->inBound.assign(params, false);
+    d->inLegacy.assign(params, false);
+    for (size_t i = 0; i < params; ++i)
+        d->inLegacy[i] = isLegacyVar(d->in.da->sqlvar[i]);
+}
+
+bool FbStatement::paramIsLegacyText(int index) const
+{
+    return index >= 0 && index < paramCount() && d->inLegacy[static_cast<size_t>(index)];
 }
 
 int FbStatement::paramCount() const
@@ -257,8 +283,8 @@ void FbStatement::bind(int index, const QVariant &value)
         v.sqllen = sizeof n;
     } else {
         // Text (and anything else): the engine converts it to the parameter's
-        // type and reports a value that does not fit.
-        d->inData[i] = value.toString().toUtf8();
+        // type and reports a value that does not fit. Bytes go as they are.
+        d->inData[i] = value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         v.sqltype = SQL_TEXT | 1;
         v.sqllen = static_cast<ISC_SHORT>(qMin<qsizetype>(d->inData[i].size(), 32000));
         if (!isIntegerVar(v) && baseType(v) != SQL_TEXT && baseType(v) != SQL_VARYING)
@@ -330,6 +356,34 @@ bool FbStatement::columnIsInteger(int i) const
     return baseType(d->out.da->sqlvar[i]) == SQL_INT64;
 }
 
+bool FbStatement::columnIsLegacyText(int i) const
+{
+    return d->outLegacy[static_cast<size_t>(i)];
+}
+
+QString FbStatement::columnTable(int i) const
+{
+    const XSQLVAR &v = d->out.da->sqlvar[i];
+    return QString::fromUtf8(v.relname, v.relname_length);
+}
+
+QString FbStatement::columnSource(int i) const
+{
+    const XSQLVAR &v = d->out.da->sqlvar[i];
+    return QString::fromUtf8(v.sqlname, v.sqlname_length);
+}
+
+TextColumns *FbStatement::textColumns() const
+{
+    return d->texts.get();
+}
+
+const LegacyCodec &FbStatement::legacyCodec() const
+{
+    static const LegacyCodec fallback;
+    return d->texts ? d->texts->codec() : fallback;
+}
+
 int FbStatement::columnLength(int i) const
 {
     const XSQLVAR &v = d->out.da->sqlvar[i];
@@ -384,6 +438,8 @@ QVariant FbStatement::value(int i) const
     }
     int length = 0;
     const char *data = textData(i, &length);
+    if (columnIsLegacyText(i))
+        return legacyCodec().read(data, length);
     return QString::fromUtf8(data, length);
 }
 

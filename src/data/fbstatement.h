@@ -16,9 +16,14 @@ namespace brevanta
 // locks and commits when the statement is done (after the last row of a
 // SELECT). Parameters are positional ("?"). Texts come back as the UTF-8
 // bytes the engine sends, so a client dataset stores them without
-// converting twice. Errors are thrown as DbError with the engine's text.
+// converting twice; a column without a character set sends the bytes it
+// holds, which columnIsLegacyText tells and value() decodes. Errors are
+// thrown as DbError with the engine's text.
 // The engine's message for a Firebird status vector.
 QString firebirdStatusText(const std::intptr_t *status);
+
+class LegacyCodec;
+class TextColumns;
 
 class FbStatement
 {
@@ -30,7 +35,10 @@ public:
 
     void prepare(const QString &sql);
     int paramCount() const;
+    // A QByteArray is bound as the bytes to store; any other value as its text or number.
     void bind(int index, const QVariant &value);
+    // Whether a parameter stands for a text column without a character set.
+    bool paramIsLegacyText(int index) const;
     // Runs the statement; a SELECT then stands before its first row.
     void execute();
     // Moves to the next row; false (and the transaction committed) at the end.
@@ -43,12 +51,21 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     bool columnIsInteger(int i) const;
+    // A text column without a character set: textData() gives its stored bytes.
+    bool columnIsLegacyText(int i) const;
+    // The table and column a result column comes from (empty for expressions).
+    QString columnTable(int i) const;
+    QString columnSource(int i) const;
     int columnLength(int i) const; // characters of a text column
     bool isNull(int i) const;
     qint64 intValue(int i) const;
     // The text of a column in the current row, as UTF-8 bytes (valid until the next fetch).
     const char *textData(int i, int *length) const;
     QVariant value(int i) const;
+
+    // The database's columns without a character set (null while they are read).
+    TextColumns *textColumns() const;
+    const LegacyCodec &legacyCodec() const;
 
 private:
     struct Impl;

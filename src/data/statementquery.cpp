@@ -4,6 +4,9 @@
 #include "data/changejournal.h"
 #include "data/connection.h"
 #include "data/fbstatement.h"
+#include "data/textcolumns.h"
+
+#include <QRegularExpression>
 
 namespace brevanta
 {
@@ -44,11 +47,39 @@ ParsedStatement ParsedStatement::parse(const QString &sql)
             while (j < n && isIdent(sql[j]))
                 ++j;
             out.names << sql.mid(i + 1, j - i - 1).toUpper();
+            // "COLUMN = :name": the column the value goes to or is compared with.
+            static const QRegularExpression assigned(QStringLiteral(R"((\w+)\s*=\s*$)"));
+            const QRegularExpressionMatch m = assigned.match(out.positional.right(80));
+            out.columns << (m.hasMatch() ? m.captured(1).toUpper() : QString());
             out.positional += QLatin1Char('?');
             i = j;
         } else {
             out.positional += c;
             ++i;
+        }
+    }
+    static const QRegularExpression tableRe(
+        QStringLiteral(R"(^\s*(?:UPDATE|INSERT\s+INTO|DELETE\s+FROM|SELECT\b.*?\bFROM)\s+(\w+))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch t = tableRe.match(out.positional);
+    if (t.hasMatch())
+        out.table = t.captured(1).toUpper();
+    // INSERT INTO T (a, b, c) VALUES (?, ?, ?): the n-th value goes to the n-th column.
+    static const QRegularExpression insertRe(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+\w+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch ins = insertRe.match(out.positional);
+    if (ins.hasMatch()) {
+        const QStringList cols = ins.captured(1).split(QLatin1Char(','));
+        const QStringList values = ins.captured(2).split(QLatin1Char(','));
+        if (cols.size() == values.size()) {
+            int param = 0;
+            for (int k = 0; k < values.size() && param < out.columns.size(); ++k) {
+                const int marks = static_cast<int>(values[k].count(QLatin1Char('?')));
+                if (marks == 1 && values[k].trimmed() == QLatin1String("?"))
+                    out.columns[param] = cols[k].trimmed().toUpper();
+                param += marks;
+            }
         }
     }
     return out;
@@ -101,7 +132,60 @@ std::unique_ptr<FbStatement> StatementQuery::prepare()
     } catch (const DbError &e) {
         throw DbError(e.engineText(), statement);
     }
+    if (st->textColumns() && st->textColumns()->hasLegacy())
+        bindLegacyTexts(*st, parsed, statement);
     return st;
+}
+
+// Texts for columns without a character set go as the bytes the database
+// keeps: an unchanged value of the row being updated byte for byte, a
+// changed one encoded like the column's text.
+void StatementQuery::bindLegacyTexts(FbStatement &st, const ParsedStatement &parsed, const QString &statement) const
+{
+    const TextColumns &texts = *st.textColumns();
+    static const QRegularExpression byKey(QStringLiteral(R"(\bWHERE\s+ID\s*=\s*(-?\d+)\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const bool isUpdate = parsed.positional.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
+    const QRegularExpressionMatch key = byKey.match(parsed.positional);
+    QHash<QString, QByteArray> oldRow;
+    QHash<QString, bool> oldNull;
+    bool oldRead = false;
+    for (int i = 0; i < parsed.names.size(); ++i) {
+        const QVariant v = m_params.value(parsed.names[i]);
+        if (!st.paramIsLegacyText(i) || v.isNull() || v.metaType().id() == QMetaType::QByteArray)
+            continue;
+        const QString text = v.toString();
+        const QString column = parsed.columns.value(i);
+        const QString label = column.isEmpty() ? parsed.names[i] : column;
+        const QByteArray *old = nullptr;
+        if (isUpdate && key.hasMatch() && !parsed.table.isEmpty() && !column.isEmpty() && !text.isEmpty() &&
+            !LegacyText::isAscii(text)) {
+            if (!oldRead) {
+                oldRead = true;
+                FbStatement row(Connection::database());
+                row.prepare(QStringLiteral("SELECT * FROM ") + parsed.table + QStringLiteral(" WHERE ID = ") +
+                            key.captured(1));
+                row.execute();
+                if (row.fetch()) {
+                    for (int c = 0; c < row.columnCount(); ++c) {
+                        int length = 0;
+                        const char *bytes = row.textData(c, &length);
+                        oldRow.insert(row.columnName(c).toUpper(), QByteArray(bytes, length));
+                        oldNull.insert(row.columnName(c).toUpper(), row.isNull(c));
+                    }
+                }
+                row.close();
+            }
+            const auto it = oldRow.constFind(column);
+            if (it != oldRow.cend() && !oldNull.value(column))
+                old = &it.value();
+        }
+        try {
+            st.bind(i, texts.encode(parsed.table, label, text, old));
+        } catch (const DbError &e) {
+            throw DbError(e.engineText(), statement);
+        }
+    }
 }
 
 int StatementQuery::execSql()

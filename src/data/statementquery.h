@@ -17,6 +17,11 @@ namespace brevanta
 struct ParsedStatement {
     QString positional; // the text with every ":name" replaced by "?"
     QStringList names;  // the parameter names in order of appearance, upper case
+    // The table the statement writes or reads first, and for each parameter
+    // the column it is written to or compared with ("COL = :p", an INSERT's
+    // column list); upper case, empty when not known.
+    QString table;
+    QStringList columns;
     static ParsedStatement parse(const QString &sql);
 };
 
@@ -53,6 +58,7 @@ public:
 
 private:
     std::unique_ptr<class FbStatement> prepare();
+    void bindLegacyTexts(class FbStatement &st, const ParsedStatement &parsed, const QString &statement) const;
 
     QStringList m_sql;
     QHash<QString, QVariant> m_params;

@@ -5,39 +5,26 @@
 namespace brevanta
 {
 
-namespace
-{
-
-// The locale's long time format without its time-zone part ("t").
-QString longTimeFormat(const QLocale &locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        out += c;
-    }
-    return out.simplified();
-}
-
-} // namespace
-
 QString TimeStamp(const QDateTime &at)
 {
-    const QLocale locale = QLocale::system();
-    const QString date = locale.toString(at.date(), QLocale::ShortFormat);
-    if (at.time() == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + locale.toString(at.time(), longTimeFormat(locale));
+    // A format string of digits only: the same text under every locale.
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString ShortDateText(const QDate &date)
 {
     return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+int characterCount(const QString &text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
 }
 
 std::optional<int> StrToInt(const QString &text)

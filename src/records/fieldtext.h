@@ -8,13 +8,19 @@
 namespace brevanta
 {
 
-// The time stamp of a new row: the regional short date, one blank and the
-// regional long time (without a time-zone name, which the 25 characters of
-// the column do not hold); only the date at exactly midnight.
+// The time stamp of a new row, "yyyy-MM-dd HH:mm:ss" whatever the language:
+// regional formats can be longer than the 25 characters of the column (the
+// Canadian French long time alone is "14 h 55 min 59 s"), and the engine would
+// then refuse every new row.
 QString TimeStamp(const QDateTime &at = QDateTime::currentDateTime());
 
 // A date as regional short-date text (the purchase date of a new inventory item).
 QString ShortDateText(const QDate &date);
+
+// The number of characters of a text as the database counts them: code
+// points, so a character outside the basic plane (an emoji) counts once,
+// not as the two UTF-16 units QString::size() gives.
+int characterCount(const QString &text);
 
 // The integer a number box holds (blanks around it allowed), or nothing.
 std::optional<int> StrToInt(const QString &text);

@@ -55,7 +55,8 @@ std::vector<RecordKind> makeKinds()
                       {"allplasmids"},
                       {"strainposition"},
                       kStamp},
-                     {{"NAME", 100}, {"STRAINPOSITION", 50}, {"TIMEADDED", 25}}});
+                     {{"NAME", 100}, {"STRAINPOSITION", 50}, {"TIMEADDED", 25}},
+                     {"STRAINNO", "NAME", "Name"}});
 
     // An edit sends the plasmid number as typed; the database converts it.
     kinds.push_back({Kind::Plasmid,
@@ -84,7 +85,8 @@ std::vector<RecordKind> makeKinds()
                       kColour,
                       {"location"},
                       kStamp},
-                     {{"NAME", 100}, {"TIMEADDED", 25}}});
+                     {{"NAME", 100}, {"TIMEADDED", 25}},
+                     {"PLASMIDNO", "NAME", "Name"}});
 
     kinds.push_back({Kind::Oligo,
                      "OLIGO",
@@ -111,7 +113,8 @@ std::vector<RecordKind> makeKinds()
                       {"keyword"},
                       {"location"},
                       kStamp},
-                     {{"NAME", 100}, {"LENGTHBP", 100}, {"TIMEADDED", 25}}});
+                     {{"NAME", 100}, {"LENGTHBP", 100}, {"TIMEADDED", 25}},
+                     {"OLIGONO", "NAME", "Name"}});
 
     // An antibody keeps its number: the edit leaves it alone. A new antibody
     // names no colour; its copy takes the source's.
@@ -144,7 +147,8 @@ std::vector<RecordKind> makeKinds()
                       {"reference"},
                       {"color", R::Colour, O::NotInserted},
                       kStamp},
-                     {{"TIMEADDED", 25}}});
+                     {{"TIMEADDED", 25}},
+                     {"ABNUMBER", "ABNAME", "Name"}});
 
     // A new item's number goes as typed (the database converts it); the
     // copy keeps its source's time stamp, names no colour and is on no
@@ -175,7 +179,8 @@ std::vector<RecordKind> makeKinds()
                       {"timeadded", R::Stamp, O::CopyKeepsStamp},
                       {"customid", R::Zero, O::NotInserted | O::NotUpdated},
                       {"locationid"}},
-                     {}});
+                     {},
+                     {"INVENTORYNO", "NAME", "Name"}});
 
     kinds.push_back({Kind::Species,
                      "SPECIES",
@@ -189,7 +194,8 @@ std::vector<RecordKind> makeKinds()
                      nullptr,
                      nullptr,
                      {kId, {"name", R::Entry, O::Tight}, {"comment1"}, {"comment2"}, {"reference"}, kColour},
-                     {}});
+                     {},
+                     {nullptr, "NAME", "Species"}});
 
     kinds.push_back({Kind::Location,
                      "LOCATIONS",
@@ -207,7 +213,8 @@ std::vector<RecordKind> makeKinds()
                       {"comment1", R::Entry, O::Tight},
                       {"comment2", R::Entry, O::Tight},
                       {"color", R::Colour, O::Tight}},
-                     {}});
+                     {},
+                     {nullptr, "TEXT", "Location"}});
 
     kinds.push_back({Kind::Antibiotic,
                      "SELECTION",
@@ -227,7 +234,8 @@ std::vector<RecordKind> makeKinds()
                       {"comment2", R::Entry, O::Tight},
                       {"color", R::Colour, O::Tight},
                       {"abr", R::Entry, O::Tight}},
-                     {}});
+                     {},
+                     {nullptr, "TEXT", "Antibiotic"}});
     return kinds;
 }
 

@@ -99,6 +99,15 @@ struct RecordKind {
     // Text columns narrower than 255 characters.
     std::vector<std::pair<const char *, int>> narrowColumns;
 
+    // What names a row in the delete question: its number column (nullptr
+    // when the kind has none), and its name column with the caption shown
+    // before the name.
+    struct Naming {
+        const char *numberColumn;
+        const char *nameColumn;
+        const char *nameCaption;
+    } naming;
+
     int columnWidth(const QString &column) const;
     // The record number's column, or nullptr.
     const RecordColumn *numberColumn() const;

@@ -4,6 +4,7 @@
 #include "components/populate.h"
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "core/recordquestion.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
@@ -47,6 +48,18 @@ QVariant columnValue(const ClientDataset &rows, int row, const QString &column)
     if (v.typeId() == QMetaType::QString && v.toString().isNull())
         v = QStringLiteral("");
     return v;
+}
+
+// The delete question of a kind for one row: the kind's question, then the
+// row's number and name (or its text), since the row the command acts on is
+// the current row, which need not be the one a Ctrl+click left highlighted.
+QString deleteQuestion(const RecordKind &k, const ClientDataset &rows, int row)
+{
+    QList<std::pair<QString, QString>> naming;
+    if (k.naming.numberColumn)
+        naming.append({QStringLiteral("Number"), rows.text(row, rows.fieldIndex(s(k.naming.numberColumn)))});
+    naming.append({s(k.naming.nameCaption), rows.text(row, rows.fieldIndex(s(k.naming.nameColumn)))});
+    return recordQuestion(s(k.deleteQuestion), naming);
 }
 
 } // namespace
@@ -176,11 +189,12 @@ bool RecordWorkflow::checkEntries(const RecordKind &k, const RecordStatement &st
                           QStringLiteral(" (field \"%1\").").arg(dialog.columnCaption(p.column));
         } else {
             const int width = k.columnWidth(p.column);
-            if (text.size() > width)
+            const int characters = characterCount(text);
+            if (characters > width)
                 problem = QStringLiteral("The text of the field \"%1\" is too long: %2 characters, at most %3 are "
                                          "allowed.")
                               .arg(dialog.columnCaption(p.column))
-                              .arg(text.size())
+                              .arg(characters)
                               .arg(width);
         }
         if (!problem.isEmpty()) {
@@ -420,7 +434,7 @@ void RecordWorkflow::remove(Kind kind)
         const int row = m_context.currentRow(kind, rows);
         if (row < 0)
             return;
-        if (!prompter().question(s(k.deleteQuestion)))
+        if (!prompter().question(deleteQuestion(k, rows, row)))
             return;
         write(k, RecordStatements::remove(k),
               {{QStringLiteral("ID"), rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")))}}, -1);

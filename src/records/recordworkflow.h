@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rights.h"
 #include "data/datamodule.h"
 #include "records/recorddialog.h"
 #include "records/recordkinds.h"
@@ -25,9 +26,10 @@ public:
 
     // The rights level of the logged-in account (0 administrator .. 3 read only).
     virtual int rightsLevel() const = 0;
-    // The gates over that level: CanWrite (2 or lower) and CanDelete (1 or lower).
-    virtual bool canWrite() const { return rightsLevel() <= 2; }
-    virtual bool canDelete() const { return rightsLevel() <= 1; }
+    // The gates over that level: CanWrite (0 to 2) and CanDelete (0 or 1);
+    // a level outside 0..3 passes neither.
+    virtual bool canWrite() const { return rights::canWrite(rightsLevel()); }
+    virtual bool canDelete() const { return rights::canDelete(rightsLevel()); }
 
     // The IDs of the selected rows of the kind's grid, in selection order.
     // By default the current row of the kind's dataset alone (none when empty).

@@ -1,5 +1,6 @@
 #include "users/loginform.h"
 
+#include "components/enterrelease.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace brevanta
@@ -27,7 +27,7 @@ void PopulateUserCB(QComboBox *cb, const DataModule &dmod)
 {
     cb->clear();
     QStringList names;
-    dmod.query(Kind::User)->forEachRow([&names](const QSqlQuery &q) {
+    dmod.query(Kind::User)->forEachRow([&names](const BrowseRow &q) {
         names << q.value(QStringLiteral("NAME")).toString();
     });
     if (names.isEmpty())
@@ -72,7 +72,8 @@ void TLoginForm::build()
     m_passwordEdit = new QLineEdit(this);
     m_passwordEdit->setObjectName(QStringLiteral("UserPasswordEdit"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_passwordEdit->installEventFilter(this);
+    // Enter pressed and released in the password edit logs in.
+    connect(new EnterRelease(m_passwordEdit), &EnterRelease::released, this, &TLoginForm::SaveButtonClick);
     m_showCharacters = new QCheckBox(QStringLiteral("Show characters"), this);
     m_showCharacters->setObjectName(QStringLiteral("CheckBox1"));
 
@@ -201,20 +202,6 @@ void TLoginForm::closeEvent(QCloseEvent *event)
         return;
     }
     QDialog::closeEvent(event);
-}
-
-bool TLoginForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_passwordEdit && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Swallowed when pressed; released, it logs in.
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-                SaveButtonClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace brevanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rights.h"
 #include "data/datamodule.h"
 
 #include <QString>
@@ -17,9 +18,10 @@ QString insufficientRightsText();
 // before any log-in.
 //
 // Levels: 0 administrator, 1 read/write/delete, 2 read/write, 3 read. Any
-// other value (-1 is stored when a typed rights entry matched no level) is
-// undefined: the start-up stops with "User rights not defined." and no gate
-// lets such an account through.
+// other value (-1 is stored when a typed rights entry matched no level) has
+// no rights: no gate lets such an account through and it cannot change
+// rights entries. The start-up stops with "User rights not defined." for a
+// level below 0 only (core/rights.h).
 class UserSession
 {
 public:
@@ -28,13 +30,17 @@ public:
     const QString &loggedInUser() const { return m_userName; }
     void SetLoggedInUser(const QString &name) { m_userName = name; }
 
-    static bool rightsDefined(int rights) { return rights >= 0 && rights <= 3; }
-    bool rightsDefined() const { return rightsDefined(m_rights); }
+    static bool rightsDefined(int rights) { return rights::defined(rights); }
+    bool rightsDefined() const { return rights::defined(m_rights); }
+    // The start-up goes no further than "User rights not defined.".
+    bool stopsStartup() const { return rights::stopsStartup(m_rights); }
+    // Changes rights entries and saves administrator accounts: level 0 alone.
+    bool managesAccounts() const { return rights::managesAccounts(m_rights); }
 
     // Create, edit, duplicate: levels 0 to 2.
-    bool CanWrite() const { return rightsDefined() && m_rights <= 2; }
+    bool CanWrite() const { return rights::canWrite(m_rights); }
     // Delete: levels 0 and 1.
-    bool CanDelete() const { return rightsDefined() && m_rights <= 1; }
+    bool CanDelete() const { return rights::canDelete(m_rights); }
     // Reads the current account list, not the level of the log-in: true when
     // the first account named like the logged-in user has RIGHTS 0.
     bool IsAdmin(const DataModule &dmod) const;

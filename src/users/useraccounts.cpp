@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "core/recordquestion.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
@@ -124,7 +125,8 @@ void UserAccounts::DeleteUserAccount()
             return; // no account to delete
         if (!passwordPrompt(QStringLiteral("Delete account")))
             return;
-        if (!prompter().question(QStringLiteral("Do you want to delete this user account permanently?")))
+        if (!prompter().question(recordQuestion(QStringLiteral("Do you want to delete this user account permanently?"),
+                                                {{QStringLiteral("User name"), accountText(m_dmod, row, "NAME")}})))
             return;
         const int id = accountInt(m_dmod, row, "ID");
         const bool isAdminAccount = accountRights(m_dmod, row) == 0;

@@ -147,7 +147,7 @@ void TNewUserForm::UserRightsCBChange()
 {
     if (m_updating)
         return;
-    if (session().GetUserRights() > 0) {
+    if (!session().managesAccounts()) {
         setRightsPosition(selectedAccountRights(m_dmod));
         prompter().message(QStringLiteral("You do not have rights to do this action."));
         m_cancelButton->setFocus();
@@ -157,7 +157,7 @@ void TNewUserForm::UserRightsCBChange()
 
 void TNewUserForm::SaveButtonClick()
 {
-    if (rightsPosition() == 0 && session().GetUserRights() > 0) {
+    if (rightsPosition() == 0 && !session().managesAccounts()) {
         prompter().message(QStringLiteral("You do not have rights to manage user accounts."));
         m_saveButton->setEnabled(false);
         return;

@@ -343,6 +343,27 @@ struct Office {
     }
 };
 
+// The delete question asked for a record: the kind's own question comes
+// first, then what names the record (its name among it).
+inline void checkDeleteQuestion(const QStringList &questions, const KindCase &k, const QString &name)
+{
+    QCOMPARE(questions.size(), 1);
+    const QString question = questions.first();
+    const QString shownName = name.isEmpty() ? QStringLiteral("(empty)") : name;
+    QVERIFY2(question.startsWith(s(k.question) + QStringLiteral("\n\n")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral(": ") + shownName + QLatin1Char('\n')) ||
+                 question.endsWith(QStringLiteral(": ") + shownName),
+             qPrintable(question));
+}
+
+// The name or text of the record with that key.
+inline QString recordName(const Office &office, const KindCase &k, int id)
+{
+    return office.world
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(s(k.nameColumn), s(k.table)).arg(id))
+        .toString();
+}
+
 // Shows the grid's page and clicks the middle of the first cell of a row.
 inline void clickRow(RecordGrid *grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

@@ -4,7 +4,9 @@
 #include "core/settingsfile.h"
 #include "testworld.h"
 
+#include <QProcess>
 #include <QPushButton>
+#include <QTextStream>
 
 using namespace brevanta;
 using namespace brevanta::shelltest;
@@ -72,6 +74,79 @@ private slots:
         QCOMPARE(ReadStrFromIni(QStringLiteral("User"), QStringLiteral("Name")), QStringLiteral("admin"));
         QVERIFY(settings().contains(QStringLiteral("Species"), QStringLiteral("id")));
         QVERIFY(settings().contains(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code"); // -1: the program starts
+        QTest::addColumn<QStringList>("printed");
+        const QStringList help = {QStringLiteral("Usage: brevanta"), QStringLiteral("--help"),
+                                  QStringLiteral("--version")};
+        const QStringList version = {QStringLiteral("Brevanta 5.0\n")};
+        QTest::newRow("--help") << QStringList{QStringLiteral("brevanta"), QStringLiteral("--help")} << 0 << help;
+        QTest::newRow("-h") << QStringList{QStringLiteral("brevanta"), QStringLiteral("-h")} << 0 << help;
+        QTest::newRow("--version") << QStringList{QStringLiteral("brevanta"), QStringLiteral("--version")} << 0
+                                   << version;
+        QTest::newRow("-v") << QStringList{QStringLiteral("brevanta"), QStringLiteral("-v")} << 0 << version;
+        QTest::newRow("none") << QStringList{QStringLiteral("brevanta")} << -1 << QStringList();
+        QTest::newRow("toolkit -reverse")
+            << QStringList{QStringLiteral("brevanta"), QStringLiteral("-reverse")} << -1 << QStringList();
+        QTest::newRow("toolkit -platform")
+            << QStringList{QStringLiteral("brevanta"), QStringLiteral("-platform"), QStringLiteral("offscreen")} << -1
+            << QStringList();
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QStringList, printed);
+        QString text;
+        QTextStream out(&text);
+        const std::optional<int> result = handleCommandLine(arguments, out);
+        QCOMPARE(result.value_or(-1), code);
+        for (const QString &part : printed)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        if (printed.isEmpty())
+            QVERIFY(text.isEmpty());
+    }
+
+    // The real program answers --help and --version without a display, a
+    // window or a database: a window system that cannot be reached would
+    // otherwise end it with an error.
+    void helpAndVersionNeedNoWindow_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("--help") << "--help"
+                                << "Usage:";
+        QTest::newRow("--version") << "--version"
+                                   << "Brevanta 5.0";
+    }
+    void helpAndVersionNeedNoWindow()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, printed);
+        const QString exe = qEnvironmentVariable("BREVANTA_EXE");
+        if (exe.isEmpty())
+            QSKIP("BREVANTA_EXE names no program (run through ctest)");
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        program.setProcessEnvironment(env);
+        program.start(exe, {option});
+        QVERIFY(program.waitForStarted());
+        if (!program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("the program did not end");
+        }
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(out.contains(printed), qPrintable(out));
     }
 
     void databaseThatCannotBeOpenedEndsTheProgram()

@@ -208,9 +208,10 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(grid) << int(key) << int(mods) << QString::fromLatin1(button);
         };
         row("strain +", "StrainGrid", Qt::Key_Plus, Qt::NoModifier, "AddCustomListButton");
-        row("strain = key", "StrainGrid", Qt::Key_Equal, Qt::NoModifier, "AddCustomListButton");
+        row("strain = key", "StrainGrid", Qt::Key_Equal, Qt::NoModifier, "");
+        row("strain German Shift+0 (=)", "StrainGrid", Qt::Key_Equal, Qt::ShiftModifier, "");
         row("strain Shift+=", "StrainGrid", Qt::Key_Plus, Qt::ShiftModifier, "AddCustomListButton");
-        row("strain keypad +", "StrainGrid", Qt::Key_Plus, Qt::KeypadModifier, "");
+        row("strain keypad +", "StrainGrid", Qt::Key_Plus, Qt::KeypadModifier, "AddCustomListButton");
         row("strain Delete", "StrainGrid", Qt::Key_Delete, Qt::NoModifier, "DeleteStrainButton");
         row("oligo +", "OligoGrid", Qt::Key_Plus, Qt::NoModifier, "AddCustomOligoButton");
         row("oligo Delete", "OligoGrid", Qt::Key_Delete, Qt::NoModifier, "DeleteOligoButton");

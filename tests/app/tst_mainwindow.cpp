@@ -1,5 +1,6 @@
 #include "shellfixture.h"
 
+#include "app/screenfit.h"
 #include "app/splashform.h"
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
@@ -98,6 +99,58 @@ private slots:
         QCOMPARE(ini.readStr(QStringLiteral("User"), QStringLiteral("Name")), QStringLiteral("admin"));
     }
 
+    void fitToScreens_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QList<QRect>>("areas");
+        QTest::addColumn<QRect>("placed");
+        const QRect laptop(0, 0, 1366, 728); // 1366 by 768 less a task bar
+        const QRect right(1366, 0, 1920, 1040);
+        QTest::newRow("fits: stays") << QRect(83, 14, 1200, 700) << QList<QRect>{laptop} << QRect(83, 14, 1200, 700);
+        QTest::newRow("too wide and too high")
+            << QRect(-267, -136, 1900, 1000) << QList<QRect>{laptop} << QRect(0, 0, 1366, 728);
+        QTest::newRow("150% scaling") << QRect(100, 50, 1200, 700) << QList<QRect>{QRect(0, 0, 1280, 680)}
+                                      << QRect(80, 0, 1200, 680);
+        QTest::newRow("partly off the right edge")
+            << QRect(900, 100, 1200, 600) << QList<QRect>{laptop} << QRect(166, 100, 1200, 600);
+        QTest::newRow("off every screen")
+            << QRect(5000, 3000, 1200, 700) << QList<QRect>{laptop, right} << QRect(166, 28, 1200, 700);
+        QTest::newRow("above and left of every screen")
+            << QRect(-4000, -900, 800, 600) << QList<QRect>{laptop, right} << QRect(0, 0, 800, 600);
+        QTest::newRow("mostly on the second screen")
+            << QRect(1500, 200, 1900, 1000) << QList<QRect>{laptop, right} << QRect(1386, 40, 1900, 1000);
+        QTest::newRow("no screens") << QRect(5000, 3000, 1200, 700) << QList<QRect>() << QRect(5000, 3000, 1200, 700);
+    }
+    void fitToScreens()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QList<QRect>, areas);
+        QFETCH(QRect, placed);
+        QCOMPARE(brevanta::fitToScreens(wanted, areas), placed);
+    }
+
+    // A stored size larger than the screen is reduced to the screen's
+    // available area; the settings keep it for a larger screen.
+    void windowFitsTheScreen()
+    {
+        TestWorld w;
+        DataModule &dmod = w.openData();
+        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), 5000);
+        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), 4000);
+        auto fm = startShell(dmod, QStringLiteral("admin"), QString());
+        QVERIFY(fm);
+        const QRect area = QApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(fm->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(fm->frameGeometry().x())
+                                                                    .arg(fm->frameGeometry().y())
+                                                                    .arg(fm->frameGeometry().width())
+                                                                    .arg(fm->frameGeometry().height())));
+        QVERIFY(fm->width() < 5000 && fm->height() < 4000);
+        fm.reset();
+        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 5000);
+        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 4000);
+    }
+
     void storedSettingsAreUsedAndWrittenBack()
     {
         TestWorld w;
@@ -149,24 +202,31 @@ private slots:
         QCOMPARE(session().loggedInUser(), QStringLiteral("bob"));
     }
 
-    void undefinedRightsStopTheStartUp_data()
+    // A level below 0 stops the start-up with its message; a level above 3
+    // starts like any other, but neither passes a gate.
+    void undefinedRightsHaveNoRights_data()
     {
         QTest::addColumn<QString>("rights");
-        QTest::newRow("-1") << "-1";
-        QTest::newRow("4") << "4";
-        QTest::newRow("-9") << "-9";
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("-9") << "-9" << true;
+        QTest::newRow("4") << "4" << false;
+        QTest::newRow("99") << "99" << false;
     }
-    void undefinedRightsStopTheStartUp()
+    void undefinedRightsHaveNoRights()
     {
         QFETCH(QString, rights);
+        QFETCH(bool, stops);
         TestWorld w;
         DataModule &dmod = w.openData();
         w.exec(QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (5, 'x', ") + rights +
                QStringLiteral(", '')"));
         dmod.reload(Kind::User);
+        WriteBoolToIni(QStringLiteral("Welcome"), QStringLiteral("tutorial"), false);
         auto fm = startShell(dmod, QStringLiteral("x"), QString());
         QVERIFY(fm);
-        QCOMPARE(w.prompter.messages(), QStringList{QStringLiteral("User rights not defined.")});
+        QCOMPARE(w.prompter.messages(),
+                 stops ? QStringList{QStringLiteral("User rights not defined.")} : QStringList());
         QCOMPARE(fm->windowTitle(), QStringLiteral("Brevanta Manager"));
         QVERIFY(fm->isVisible());
         QVERIFY(!splashShowing()); // the splash window does not stay forever

@@ -128,6 +128,55 @@ private slots:
                  QStringLiteral("ImportPageIntro"));
     }
 
+    // The page controls' tabs are hidden, and so are their keys: Ctrl+Tab
+    // and Ctrl+Shift+Tab change no page, wherever the focus is.
+    void ctrlTabChangesNoPage_data()
+    {
+        QTest::addColumn<QString>("button");   // the page command first pressed
+        QTest::addColumn<QString>("focus");    // the control that has the focus
+        QTest::addColumn<QString>("settings"); // the settings page it shows, or empty
+        QTest::newRow("strain grid") << "StrainMenuButton"
+                                     << "StrainGrid"
+                                     << "";
+        QTest::newRow("oligo grid") << "OligoMenuButton"
+                                    << "OligoGrid"
+                                    << "";
+        QTest::newRow("search box") << "StrainMenuButton"
+                                    << "SearchEdit"
+                                    << "";
+        QTest::newRow("settings start page") << "SettingsMenuButton"
+                                             << "Startpage"
+                                             << "Startpage";
+        QTest::newRow("location grid") << "StorageImg"
+                                       << "LocationGrid"
+                                       << "Storage";
+    }
+    void ctrlTabChangesNoPage()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, focus);
+        QFETCH(QString, settings);
+        MainWindow *fm = m_shell->fm.get();
+        if (!settings.isEmpty())
+            QVERIFY(activate(fm, QStringLiteral("SettingsMenuButton"), true));
+        QVERIFY(activate(fm, button, true));
+        const QString page = fm->currentPageName();
+        const QString settingsPage = fm->currentSettingsPageName();
+        auto *target = fm->findChild<QWidget *>(focus);
+        QVERIFY2(target, qPrintable(focus));
+        target->setFocus();
+        for (QWidget *w :
+             {target, static_cast<QWidget *>(fm->findChild<QTabWidget *>(QStringLiteral("PageControl")))}) {
+            QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(fm->currentPageName(), page);
+            QCOMPARE(fm->currentSettingsPageName(), settingsPage);
+        }
+        if (!settings.isEmpty())
+            QCOMPARE(settingsPage, settings);
+    }
+
     void mainMenu_data()
     {
         QTest::addColumn<QString>("item");
@@ -311,11 +360,6 @@ private slots:
             {"ImportAntibodiesButton", "Import antibody records"},
             {"ImportOligosButton", "Import oligo records"},
             {"ImportInventoriesButton", "Import inventory item records"},
-            {"Firsttimeusers1", "Video tutorials"},
-            {"Importstrains1", "Video tutorials"},
-            {"Aboutus1", "About us"},
-            {"BrevantaHomepage1", "Visit us on Internet"},
-            {"UpdateBrevanta1", "Check for updates"},
         };
         for (const auto &o : others)
             QTest::addRow("%s", o[0]) << QString::fromLatin1(o[0]) << notAvailable(QString::fromLatin1(o[1]));

@@ -114,6 +114,7 @@ private slots:
             onRecordDialog(&dialogs, op == Create);
         if (op == Delete)
             prompter.answers << true;
+        const QString name = recordName(office(), k, office().idAt(grid, 0));
         press(k, control);
 
         const int added[] = {1, 0, 1, -1};
@@ -121,7 +122,10 @@ private slots:
         QCOMPARE(dialogs, op == Create ? QStringList{s(k.newDialog)}
                           : op == Edit ? QStringList{s(k.editDialog)}
                                        : QStringList());
-        QCOMPARE(prompter.questions(), op == Delete ? QStringList{s(k.question)} : QStringList());
+        if (op == Delete)
+            checkDeleteQuestion(prompter.questions(), k, name);
+        else
+            QCOMPARE(prompter.questions(), QStringList());
         const bool said = op == Duplicate && k.duplicatedOne;
         QCOMPARE(prompter.messages(), said ? QStringList{s(k.duplicatedOne)} : QStringList());
         QCOMPARE(prompter.errors(), QStringList());
@@ -162,6 +166,7 @@ private slots:
         QFETCH(bool, refused);
         const KindCase &k = kindCase(kind);
         clickRow(office().grid(k.grid), 0);
+        const QString name = recordName(office(), k, office().idAt(office().grid(k.grid), 0));
         session().SetUserRights(rights);
         ScriptedPrompter &prompter = office().world.prompter;
         prompter.clear();
@@ -183,7 +188,7 @@ private slots:
             if (op == Create || op == Edit)
                 QCOMPARE(dialogs.size(), 1);
             if (op == Delete)
-                QCOMPARE(prompter.questions(), QStringList{s(k.question)});
+                checkDeleteQuestion(prompter.questions(), k, name);
         }
     }
 
@@ -311,12 +316,43 @@ private slots:
         RecordGrid *grid = office().grid(k.grid);
         clickRow(grid, 1);
         const int id = office().idAt(grid, 1);
+        const QString name = recordName(office(), k, id);
         office().world.prompter.clear();
         office().world.prompter.answers << true;
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Delete);
-        QCOMPARE(office().world.prompter.questions(), QStringList{s(k.question)});
+        checkDeleteQuestion(office().world.prompter.questions(), k, name);
         QCOMPARE(office().count(k.table, QStringLiteral("ID = %1").arg(id)), 0);
+    }
+
+    // Ctrl+click can take the highlight off the current row: "Delete" still
+    // acts on the current row, and its question names that row, not the
+    // highlighted one.
+    void deleteQuestionNamesTheRowItActsOn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const KindCase &k : kindCases())
+            if (k.duplicatedMany)
+                QTest::newRow(k.label) << s(k.label);
+    }
+    void deleteQuestionNamesTheRowItActsOn()
+    {
+        QFETCH(QString, kind);
+        const KindCase &k = kindCase(kind);
+        RecordGrid *grid = office().grid(k.grid);
+        selectRows(grid, {0, 1});
+        clickRow(grid, 1, Qt::ControlModifier); // row 1 stays current, row 0 alone highlighted
+        QCOMPARE(grid->selectedCount(), 1);
+        const QString current = recordName(office(), k, office().idAt(grid, 1));
+        const QString highlighted = recordName(office(), k, office().idAt(grid, 0));
+        QVERIFY(current != highlighted);
+        const int before = office().count(k.table);
+        office().world.prompter.clear();
+        office().world.prompter.answers << false;
+        press(k, s(k.remove));
+        checkDeleteQuestion(office().world.prompter.questions(), k, current);
+        QVERIFY(!office().world.prompter.questions().first().contains(highlighted));
+        QCOMPARE(office().count(k.table), before);
     }
 
     void popupMenus_data()

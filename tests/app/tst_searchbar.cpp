@@ -114,6 +114,24 @@ private slots:
         QVERIFY(lab.world.prompter.shown.isEmpty());
     }
 
+    // Only an Enter pressed and released in the search box searches: the
+    // release of an Enter that closed a message elsewhere does not.
+    void enterReleasedWithoutItsPressDoesNotSearch()
+    {
+        Lab lab;
+        QVERIFY(lab.fm);
+        QLineEdit *edit = searchEdit(lab.fm.get());
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("ura"));
+        QTest::keyRelease(edit, Qt::Key_Return);
+        QTest::keyRelease(edit, Qt::Key_Enter);
+        QCOMPARE(lab.strainSql(), kAllStrains);
+        QTest::keyPress(edit, Qt::Key_Return);
+        QCOMPARE(lab.strainSql(), kAllStrains); // the press alone does nothing yet
+        QTest::keyRelease(edit, Qt::Key_Return);
+        QCOMPARE(lab.strainSql(), SearchStatements::SearchAllColumns(0, 0, QStringLiteral("ura")));
+    }
+
     void searches_data()
     {
         QTest::addColumn<QString>("page");   // page button

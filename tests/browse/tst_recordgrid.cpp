@@ -285,9 +285,11 @@ private slots:
         QTest::addColumn<int>("deletes");
         const int none = Qt::NoModifier;
         QTest::newRow("strain +") << "StrainGrid" << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 1 << 0;
-        QTest::newRow("strain =") << "StrainGrid" << int(Qt::Key_Equal) << none << 1 << 0;
+        QTest::newRow("strain =") << "StrainGrid" << int(Qt::Key_Equal) << none << 0 << 0;
+        QTest::newRow("strain German Shift+0 (=)")
+            << "StrainGrid" << int(Qt::Key_Equal) << int(Qt::ShiftModifier) << 0 << 0;
         QTest::newRow("strain ctrl +") << "StrainGrid" << int(Qt::Key_Plus) << int(Qt::ControlModifier) << 1 << 0;
-        QTest::newRow("strain keypad +") << "StrainGrid" << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 0 << 0;
+        QTest::newRow("strain keypad +") << "StrainGrid" << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 1 << 0;
         QTest::newRow("strain delete") << "StrainGrid" << int(Qt::Key_Delete) << none << 0 << 1;
         QTest::newRow("inventory +") << "InventoryGrid" << int(Qt::Key_Plus) << none << 1 << 0;
         QTest::newRow("custom oligo +") << "CustomOligoGrid" << int(Qt::Key_Plus) << none << 0 << 0;

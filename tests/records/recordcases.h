@@ -281,4 +281,19 @@ inline QStringList standardRows(const KindCase &c)
             seedRow(c, 3, QStringLiteral("gamma"), 7, 0), seedRow(c, 4, QStringLiteral("delta"), 10, 1)};
 }
 
+// The delete question of a row: the kind's question, a blank line, then the
+// row's number and name ("Number: 7", "Name: gamma"), or the reference list's
+// text under its own caption ("Species: gamma").
+inline QString deleteQuestion(const KindCase &c, int number, const QString &name)
+{
+    QString text = q(c.question) + QLatin1Char('\n');
+    if (c.numberColumn)
+        text += QStringLiteral("\nNumber: ") + QString::number(number);
+    const QString caption = c.kind == Kind::Species      ? QStringLiteral("Species")
+                            : c.kind == Kind::Location   ? QStringLiteral("Location")
+                            : c.kind == Kind::Antibiotic ? QStringLiteral("Antibiotic")
+                                                         : QStringLiteral("Name");
+    return text + QLatin1Char('\n') + caption + QStringLiteral(": ") + name;
+}
+
 } // namespace brevanta

@@ -55,17 +55,31 @@ private slots:
         QCOMPARE(static_cast<int>(byCommand[command]), gate);
     }
 
+    // The stamp has one form under every language and always fits its column.
+    void timeStamp_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *name : {"C", "en_US", "de_DE", "fr_CA", "ar_EG", "hi_IN", "zh_CN", "fa_IR"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
     void timeStamp()
     {
+        QFETCH(QString, language);
+        const QLocale before;
+        QLocale::setDefault(QLocale(language));
+        const QString afternoon = TimeStamp(QDateTime(QDate(2013, 12, 28), QTime(14, 55, 59)));
+        const QString midnight = TimeStamp(QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+        const QString now = TimeStamp();
+        QLocale::setDefault(before);
+        QCOMPARE(afternoon, QStringLiteral("2013-12-28 14:55:59"));
+        QCOMPARE(midnight, QStringLiteral("2026-12-10 00:00:00"));
+        QCOMPARE(now.size(), 19);
+        QVERIFY(now.size() <= 25);
+    }
+
+    void shortDate()
+    {
         const QLocale locale = QLocale::system();
-        const QDateTime afternoon(QDate(2026, 12, 10), QTime(14, 5, 9));
-        const QString stamp = TimeStamp(afternoon);
-        QVERIFY(stamp.startsWith(locale.toString(afternoon.date(), QLocale::ShortFormat) + QLatin1Char(' ')));
-        QVERIFY(stamp.contains(QStringLiteral("05")) && stamp.contains(QStringLiteral("09")));
-        QVERIFY(stamp.size() <= 25);
-        // At exactly midnight the time is left out.
-        QCOMPARE(TimeStamp(QDateTime(QDate(2026, 12, 10), QTime(0, 0))),
-                 locale.toString(QDate(2026, 12, 10), QLocale::ShortFormat));
         QCOMPARE(ShortDateText(QDate(2013, 3, 11)), locale.toString(QDate(2013, 3, 11), QLocale::ShortFormat));
     }
 
@@ -380,6 +394,45 @@ private slots:
         QCOMPARE(r.count(table), before);
         QCOMPARE(r.world.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COMMENT1 = 'kept'").arg(table)).toInt(),
                  0);
+    }
+
+    // The database counts characters, not UTF-16 units: a full-length name
+    // with characters outside the basic plane is saved as typed, one more
+    // character is refused with the count of characters.
+    void lengthCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saved");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\xA7\xAB"); // U+1F9EB, a Petri dish
+        QTest::newRow("99 letters and an emoji") << QString(99, QLatin1Char('a')) + emoji << true;
+        QTest::newRow("100 emoji") << emoji.repeated(100) << true;
+        QTest::newRow("accents and an emoji") << QString::fromUtf8("\xC3\xA9").repeated(99) + emoji << true;
+        QTest::newRow("100 letters and an emoji") << QString(100, QLatin1Char('a')) + emoji << false;
+    }
+    void lengthCountsCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, saved);
+        RecordWorld r;
+        bool stayedOpen = false;
+        r.context.scripts << [&](RecordDialog &d) {
+            typeInto(d, QStringLiteral("STRAINNAMEEDIT"), name);
+            clickSave(d);
+            stayedOpen = d.isVisible();
+            if (stayedOpen)
+                clickCancel(d);
+        };
+        r.workflow.create(Kind::Strain);
+        QCOMPARE(stayedOpen, !saved);
+        if (saved) {
+            QCOMPARE(r.world.prompter.shown.size(), 0);
+            QCOMPARE(r.value(QStringLiteral("STRAINS"), 1, QStringLiteral("NAME")).toString(), name);
+        } else {
+            QCOMPARE(r.world.prompter.errors().size(), 1);
+            QVERIFY2(r.world.prompter.errors().first().contains(QStringLiteral("101 characters, at most 100")),
+                     qPrintable(r.world.prompter.errors().first()));
+            QCOMPARE(r.count(QStringLiteral("STRAINS")), 0);
+        }
     }
 
     // A statement the database refuses: the engine's text, then the dialog again with the entries as typed.

@@ -58,8 +58,9 @@ private slots:
             QCOMPARE(r.value(q(c.table), 5, QStringLiteral("COLOR")).toInt(), 0);
         if (c.numberColumn) {
             const QString stamp = r.value(q(c.table), 5, QStringLiteral("TIMEADDED")).toString();
-            QVERIFY(stamp.startsWith(ShortDateText(QDate::currentDate())) ||
-                    stamp.startsWith(ShortDateText(QDate::currentDate().addDays(-1))));
+            QVERIFY2(stamp.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd "))) ||
+                         stamp.startsWith(QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd "))),
+                     qPrintable(stamp));
             QVERIFY(stamp.size() <= 25);
         }
         QCOMPARE(r.statement(c.kind), q(c.insertSql));
@@ -252,7 +253,7 @@ private slots:
         r.select(c.kind, 3);
         r.world.prompter.answers << yes;
         r.workflow.remove(c.kind);
-        QCOMPARE(r.world.prompter.questions(), QStringList{q(c.question)});
+        QCOMPARE(r.world.prompter.questions(), QStringList{deleteQuestion(c, 7, QStringLiteral("gamma"))});
         QCOMPARE(r.count(q(c.table)), yes ? 3 : 4);
         QCOMPARE(r.rows(c.kind).recordCount(), yes ? 3 : 4);
         QCOMPARE(r.statement(c.kind), yes ? q(c.deleteSql) : QString());
@@ -287,7 +288,7 @@ private slots:
         } else {
             // The reference lists act on the current row whatever is selected.
             QCOMPARE(r.context.shownDialogs, QStringList{q(c.editClass)});
-            QCOMPARE(r.world.prompter.questions(), QStringList{q(c.question)});
+            QCOMPARE(r.world.prompter.questions(), QStringList{deleteQuestion(c, 1, QStringLiteral("alpha"))});
         }
         QCOMPARE(r.count(q(c.table)), 4);
     }
@@ -359,7 +360,7 @@ private slots:
         else if (op == 2)
             QCOMPARE(r.count(q(c.table)), 5);
         else
-            QCOMPARE(r.world.prompter.questions(), QStringList{q(c.question)});
+            QCOMPARE(r.world.prompter.questions(), QStringList{deleteQuestion(c, 2, QStringLiteral("beta"))});
     }
 
     void duplicateRefusedPerRowWithoutSuccess()

@@ -214,6 +214,32 @@ private slots:
         QCOMPARE(a.world.prompter.messages(), QStringList{QStringLiteral("Invalid password.")});
     }
 
+    // The Enter that closes "Invalid password." closes it on its press; its
+    // release then lands in the password edit and must not log in again.
+    void enterClosingTheMessageDoesNotLogInAgain()
+    {
+        Accounts a;
+        TLoginForm login(*a.dmod, nullptr);
+        login.show();
+        login.usernameCB()->setEditText(QStringLiteral("bob"));
+        QTest::keyClicks(login.passwordEdit(), QStringLiteral("bad"));
+        QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+        QCOMPARE(a.world.prompter.messages(), QStringList{QStringLiteral("Invalid password.")});
+        for (int closing = 0; closing < 3; ++closing) {
+            QTest::keyRelease(login.passwordEdit(), Qt::Key_Return);
+            QTest::keyRelease(login.passwordEdit(), Qt::Key_Enter);
+        }
+        QCOMPARE(a.world.prompter.messages(), QStringList{QStringLiteral("Invalid password.")});
+        QVERIFY(login.isVisible());
+        // A press that went elsewhere does not count either.
+        QTest::keyPress(login.usernameCB(), Qt::Key_Return);
+        QTest::keyRelease(login.passwordEdit(), Qt::Key_Return);
+        QCOMPARE(a.world.prompter.messages().size(), 1);
+        // A new press and release in the edit tries again.
+        QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+        QCOMPARE(a.world.prompter.messages().size(), 2);
+    }
+
     void cancelEndsWithoutLogIn()
     {
         Accounts a;

@@ -51,13 +51,15 @@ private slots:
         QTest::addColumn<bool>("defined");
         QTest::addColumn<bool>("canWrite");
         QTest::addColumn<bool>("canDelete");
-        QTest::newRow("administrator") << 0 << true << true << true;
-        QTest::newRow("read/write/delete") << 1 << true << true << true;
-        QTest::newRow("read/write") << 2 << true << true << false;
-        QTest::newRow("read") << 3 << true << false << false;
-        QTest::newRow("undefined -1") << -1 << false << false << false;
-        QTest::newRow("undefined 4") << 4 << false << false << false;
-        QTest::newRow("undefined -7") << -7 << false << false << false;
+        QTest::addColumn<bool>("managesAccounts");
+        QTest::addColumn<bool>("stopsStartup");
+        QTest::newRow("administrator") << 0 << true << true << true << true << false;
+        QTest::newRow("read/write/delete") << 1 << true << true << true << false << false;
+        QTest::newRow("read/write") << 2 << true << true << false << false << false;
+        QTest::newRow("read") << 3 << true << false << false << false << false;
+        QTest::newRow("undefined -1") << -1 << false << false << false << false << true;
+        QTest::newRow("undefined 4") << 4 << false << false << false << false << false;
+        QTest::newRow("undefined -7") << -7 << false << false << false << false << true;
     }
     void levelGates()
     {
@@ -65,11 +67,15 @@ private slots:
         QFETCH(bool, defined);
         QFETCH(bool, canWrite);
         QFETCH(bool, canDelete);
+        QFETCH(bool, managesAccounts);
+        QFETCH(bool, stopsStartup);
         session().SetUserRights(level);
         QCOMPARE(session().GetUserRights(), level);
         QCOMPARE(session().rightsDefined(), defined);
         QCOMPARE(session().CanWrite(), canWrite);
         QCOMPARE(session().CanDelete(), canDelete);
+        QCOMPARE(session().managesAccounts(), managesAccounts);
+        QCOMPARE(session().stopsStartup(), stopsStartup);
         QCOMPARE(passes(Gate::None, *m_dmod), true);
         QCOMPARE(passes(Gate::Write, *m_dmod), canWrite);
         QCOMPARE(passes(Gate::Delete, *m_dmod), canDelete);

@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(s.world.prompter.questions().size(), questions);
         if (questions)
             QCOMPARE(s.world.prompter.questions().first(),
-                     QStringLiteral("Do you want to delete this user account permanently?"));
+                     QStringLiteral("Do you want to delete this user account permanently?\n\nUser name: ") + account);
         QCOMPARE(s.world.prompter.texts(QStringLiteral("prompt")).size(), passwords.size());
         if (!passwords.isEmpty())
             QCOMPARE(s.world.prompter.texts(QStringLiteral("prompt")).first(),
@@ -376,6 +376,39 @@ private slots:
         });
         s.press("Button56");
         QVERIFY(*ran);
+    }
+
+    // An account whose level is outside 0..3 has no rights: it can neither
+    // pick another rights entry for its own account nor save one.
+    void undefinedLevelCannotMakeItselfAdministrator_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("7") << 7;
+    }
+    void undefinedLevelCannotMakeItselfAdministrator()
+    {
+        QFETCH(int, level);
+        AccountShell s(QStringLiteral("carl"), QString(), level);
+        s.select(QStringLiteral("carl"));
+        ScriptedPrompter *prompter = &s.world.prompter;
+        prompter->clear();
+        auto ran = onModal<TEditUserForm>([prompter](TEditUserForm *d) {
+            QCOMPARE(d->rightsPosition(), -1);
+            d->rightsCB()->setFocus();
+            QTest::keyClick(d->rightsCB(), Qt::Key_Down);
+            QCOMPARE(d->rightsPosition(), -1);
+            QCOMPARE(prompter->messages(), QStringList{QStringLiteral("You do not have rights to do this action.")});
+            // Forced onto the administrator entry, the save is refused too.
+            d->setRightsPosition(0);
+            click(d->saveButton());
+            QCOMPARE(prompter->messages().last(), QStringLiteral("You do not have rights to manage user accounts."));
+            QVERIFY(d->isVisible());
+            click(d->cancelButton());
+        });
+        s.press("Button56");
+        QVERIFY(*ran);
+        QCOMPARE(s.column(QStringLiteral("carl"), "RIGHTS").toInt(), level);
     }
 
     void nonAdministratorChangesNameAndPassword()

@@ -1,0 +1,71 @@
+#include "testhttpserver.h"
+
+#include <QTcpSocket>
+
+namespace brevanta
+{
+
+TestHttpServer::TestHttpServer()
+{
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
+        qFatal("the test HTTP server could not listen: %s", qPrintable(m_server.errorString()));
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        }
+    });
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    for (QTcpSocket *socket : std::as_const(m_silent))
+        socket->abort();
+}
+
+QString TestHttpServer::address() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+quint16 TestHttpServer::unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void TestHttpServer::serve(QTcpSocket *socket)
+{
+    // The request is complete at its empty line; its first line names the path.
+    if (socket->property("answered").toBool())
+        return;
+    const QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+    socket->setProperty("head", head);
+    if (!head.contains("\r\n\r\n"))
+        return;
+    const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+    const QString path = first.size() > 1 ? QString::fromLatin1(first.at(1)) : QString();
+    socket->setProperty("answered", true);
+    requests << path;
+
+    Answer a = status(404);
+    auto found = m_table.find(path);
+    if (found != m_table.end() && !found->isEmpty())
+        a = found->size() > 1 ? found->takeFirst() : found->first();
+    if (a.silent) {
+        m_silent << socket;
+        return;
+    }
+    const char *reason = a.status == 200 ? "OK" : a.status == 404 ? "Not Found" : "Error";
+    const qint64 length = a.cutShort ? a.body.size() + 1000 : a.body.size();
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason +
+                       "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(length) +
+                       "\r\nConnection: close\r\n\r\n" + a.body;
+    socket->write(reply);
+    socket->disconnectFromHost();
+}
+
+} // namespace brevanta

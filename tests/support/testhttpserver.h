@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace brevanta
+{
+
+// A small HTTP server on 127.0.0.1 for the tests, answering GET requests
+// from a table. A path's answers are used in order and the last one again
+// and again; a path without answers gets 404.
+class TestHttpServer : public QObject
+{
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        // Accepts the request and never answers.
+        bool silent = false;
+        // Announces more bytes than the body has and closes after the body.
+        bool cutShort = false;
+    };
+    static Answer ok(const QByteArray &body) { return {200, body, false, false}; }
+    static Answer status(int code)
+    {
+        return {code, QByteArray("<html>") + QByteArray::number(code) + "</html>", false, false};
+    }
+    static Answer silence() { return {200, {}, true, false}; }
+    static Answer cut(const QByteArray &body) { return {200, body, false, true}; }
+
+    TestHttpServer();
+    ~TestHttpServer() override;
+
+    void answer(const QString &path, const QList<Answer> &answers) { m_table.insert(path, answers); }
+    // "http://127.0.0.1:port"
+    QString address() const;
+    // The paths asked for, in order.
+    QStringList requests;
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static quint16 unusedPort();
+
+private:
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, QList<Answer>> m_table;
+    QList<QTcpSocket *> m_silent;
+};
+
+} // namespace brevanta
