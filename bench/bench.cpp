@@ -175,7 +175,7 @@ int main(int argc, char **argv)
         });
         // Every figure of a read is a full read of every row (a dataset that
         // holds the rows already would keep them).
-        const double load = timeMs([&] { dmod.LoadData(); }, 1);
+        const double load = timeMs([&] { dmod.loadData(); }, 1);
         const double rss = peakRssMb();
 
         const QString strainSql = dmod.query(Kind::Strain)->text();
@@ -311,7 +311,7 @@ int main(int argc, char **argv)
         const double heldMb = static_cast<double>(held) / (1024.0 * 1024.0);
 
         out << "database " << path << ": " << s->recordCount() << " strains" << Qt::endl;
-        line(QStringLiteral("LoadData (all datasets)"), load, loadEngine);
+        line(QStringLiteral("loadData (all datasets)"), load, loadEngine);
         line(QStringLiteral("reload strains"), reload, reloadEngine);
         line(QStringLiteral("reload and relocate strains"), relocate, reloadEngine);
         line(QStringLiteral("search all (%1 rows)").arg(found), search, searchEngine);

@@ -4,7 +4,7 @@
 #include "app/qtprompter.h"
 #include "core/prompter.h"
 #include "data/datamodule.h"
-#include "users/loginform.h"
+#include "users/logindialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,12 +18,12 @@ namespace brevanta
 int runProgram()
 {
     DataModule dmod;
-    if (!dmod.DataModuleCreate(prompter()))
+    if (!dmod.openAtStart(prompter()))
         return 1;
     MainWindow fm(dmod);
     // The record, account and report dialogs are created for each use.
     {
-        TLoginForm login(dmod, fm.versionLabel(), &fm);
+        LoginDialog login(dmod, fm.versionLabel(), &fm);
         if (login.exec() != QDialog::Accepted)
             return 0;
     }

@@ -3,14 +3,14 @@
 #include "app/clicklabel.h"
 #include "app/mainwindow_tables.h"
 #include "app/screenfit.h"
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 #include "components/hiddentabs.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
-#include "users/loginform.h"
+#include "users/logindialog.h"
 #include "users/session.h"
 #include "users/useraccounts.h"
 
@@ -62,7 +62,7 @@ void MainWindow::startUp()
     m_buildNumber = 3;
     if (ReadBoolFromIni(QStringLiteral("Updates"), QStringLiteral("startup")))
         checkForUpdates(false);
-    auto splash = std::make_unique<TSplashForm>();
+    auto splash = std::make_unique<SplashScreen>();
     splash->showNow();
     hidePageTabs();
     showPage(QStringLiteral("Strainpage"));
@@ -70,7 +70,7 @@ void MainWindow::startUp()
         resetImportWizard(wizard.kind);
     setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
-        m_dmod.LoadData();
+        m_dmod.loadData();
         restoreWindowSize();
         m_sizeRestored = true;
         restoreColumnOrderAndVisibility();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/welcomeform.h"
+#include "app/welcomewindow.h"
 #include "browse/gridsetting.h"
 #include "browse/recordgrid.h"
 #include "data/datamodule.h"
@@ -129,7 +129,7 @@ public:
     // Reveals sqlmemo and "Go" until the program ends (the about box's Label1).
     void showStatementBox();
     // The welcome window while it is open.
-    TWelcomeForm *welcomeForm() const { return m_welcomeForm; }
+    WelcomeWindow *welcomeForm() const { return m_welcomeForm; }
 
     // Start-up steps, in the order the start-up runs them.
     void restoreColumnOrderAndVisibility();
@@ -218,7 +218,7 @@ private:
     QTabWidget *m_settingsPageControl = nullptr;
     KeyedComboBox *m_speciesCB = nullptr;
     QMenu *m_customPopup = nullptr;
-    QPointer<TWelcomeForm> m_welcomeForm;
+    QPointer<WelcomeWindow> m_welcomeForm;
     QStyle *m_classicStyle = nullptr; // the grids' classic look, once needed
 
     // The record workflow with its context and the custom lists (mainwindow_records.cpp).

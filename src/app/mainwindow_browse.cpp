@@ -24,7 +24,7 @@ namespace
 // "(+) Custom list" and "Delete", the custom page's "Remove".
 QString keyButton(const GridSpec &spec, bool addKey)
 {
-    if (spec.custom) {
+    if (spec.custom()) {
         for (const shell::CustomPageSpec &page : shell::kCustomPages)
             if (page.kind == spec.kind && !addKey)
                 return QLatin1String(page.removeButton);
@@ -60,7 +60,7 @@ void MainWindow::sortByColumn(RecordGrid *grid, const QString &field)
     const SearchState state{m_searchEdit->text(), m_searchColumnCB->currentIndex(), m_searchColumnCB->currentText(),
                             speciesKey()};
     try {
-        if (grid->spec().custom)
+        if (grid->spec().custom())
             SearchStatements::CustomTitleClickSort(m_dmod, grid->spec().kind, field, state);
         else
             SearchStatements::TitleClickSort(m_dmod, grid->spec().kind, field, state);

@@ -87,12 +87,12 @@ void MainWindow::databaseCommand(void (DataModule::*command)(Prompter &))
 
 void MainWindow::copyDatabase()
 {
-    databaseCommand(&DataModule::Makeacopy1Click);
+    databaseCommand(&DataModule::copyDatabase);
 }
 
 void MainWindow::changeDatabase()
 {
-    databaseCommand(&DataModule::Load1Click);
+    databaseCommand(&DataModule::changeDatabase);
 }
 
 void MainWindow::convertDatabaseToUtf8()
@@ -103,17 +103,17 @@ void MainWindow::convertDatabaseToUtf8()
 
 void MainWindow::addAccount()
 {
-    m_accounts->CreateNewUser();
+    m_accounts->addAccount();
 }
 
 void MainWindow::editAccount()
 {
-    m_accounts->EditCurrentUseraccount();
+    m_accounts->editAccount();
 }
 
 void MainWindow::deleteAccount()
 {
-    m_accounts->DeleteUserAccount();
+    m_accounts->deleteAccount();
 }
 
 } // namespace brevanta

@@ -4,11 +4,11 @@
 
 #include "app/mainwindow.h"
 
-#include "app/aboutform.h"
+#include "app/aboutdialog.h"
 #include "app/mainwindow_tables.h"
 #include "app/osversion.h"
 #include "app/updatecheck.h"
-#include "app/welcomeform.h"
+#include "app/welcomewindow.h"
 #include "app/widgetmaking.h"
 #include "core/apppaths.h"
 #include "core/errors.h"
@@ -71,8 +71,8 @@ void MainWindow::openHomepage()
 void MainWindow::showAbout()
 {
     QString web = UpdateCheck::siteAddress(QString());
-    TAboutForm about(web, QString::fromUtf8(BREVANTA_CONTACT_MAIL), this);
-    connect(&about, &TAboutForm::revealStatementBox, this, &MainWindow::showStatementBox);
+    AboutDialog about(web, QString::fromUtf8(BREVANTA_CONTACT_MAIL), this);
+    connect(&about, &AboutDialog::revealStatementBox, this, &MainWindow::showStatementBox);
     about.exec();
 }
 
@@ -140,9 +140,9 @@ void MainWindow::adjustToPlatform(const QString &osName)
 
 void MainWindow::showWelcome()
 {
-    auto *welcome = new TWelcomeForm(this);
-    connect(welcome, &TWelcomeForm::startTutorial, this, [this] { openTutorial(ui::s(shell::kTutorials[0].path)); });
-    connect(welcome, &TWelcomeForm::startImport, this, [this] {
+    auto *welcome = new WelcomeWindow(this);
+    connect(welcome, &WelcomeWindow::startTutorial, this, [this] { openTutorial(ui::s(shell::kTutorials[0].path)); });
+    connect(welcome, &WelcomeWindow::startImport, this, [this] {
         showPage(QStringLiteral("Settingpage"));
         showSettingsPage(QStringLiteral("ImportMainPage"));
     });

@@ -1,7 +1,7 @@
 #include "app/updatecheck.h"
 
 #include "app/httpget.h"
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
@@ -258,7 +258,7 @@ QString UpdateCheck::downloadAndReplace()
 
     HttpAnswer answer;
     {
-        TSplashForm splash;
+        SplashScreen splash;
         splash.showNow();
         const QUrl url = address(executablePathOnServer());
         answer = httpGet(url, m_setup.timeoutMs, &part);

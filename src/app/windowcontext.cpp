@@ -29,7 +29,7 @@ RecordGrid *WindowContext::mainGrid(Kind kind) const
     // The grid that shows the kind's own rows (not its custom list).
     for (int i = 0; i < GridColumns::specCount(); ++i) {
         const GridSpec &spec = GridColumns::specs()[i];
-        if (spec.kind == kind && !spec.custom)
+        if (spec.kind == kind && !spec.custom())
             return m_window.findChild<RecordGrid *>(spec.objectName());
     }
     return nullptr;

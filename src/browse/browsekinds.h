@@ -2,6 +2,7 @@
 
 #include "core/kind.h"
 
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,14 @@ struct SearchTitle {
     SearchLookup lookup = SearchLookup::None;
 };
 
+enum class BrowseOption {
+    SpeciesFilter = 0x1,         // the species filter narrows the kind (strains)
+    EmptyOneColumnOrdered = 0x2, // a single-column search with no text keeps its order line
+    CustomSortReopens = 0x4,     // a custom title-click sort starts again at the first row
+};
+Q_DECLARE_FLAGS(BrowseOptions, BrowseOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(BrowseOptions)
+
 // Everything in which the five main kinds differ while browsing: the tables,
 // the search lists, the order lines, the custom-list flag and the titles.
 struct BrowseKind {
@@ -41,13 +50,12 @@ struct BrowseKind {
     const char *locationColumn;
     const char *numberColumn; // the record number, the one integer column searched
 
-    bool speciesFilter;         // the species filter narrows the kind (strains)
-    bool emptyOneColumnOrdered; // a single-column search with no text keeps its order line
-    bool customSortReopens;     // a custom title-click sort starts again at the first row
+    BrowseOptions options;
 
     std::vector<SearchTitle> titles;
 
     QString first() const { return QLatin1String(firstLine); }
+    bool has(BrowseOption option) const { return options.testFlag(option); }
     // The title's entry, or nullptr when the kind has no column of that title.
     const SearchTitle *title(const QString &text) const;
 };

@@ -156,35 +156,29 @@ constexpr GridColumnSpec kUserColumns[] = {
 
 #define COLUMNS(table) table, countOf(table)
 
-// name, kind, custom, multiSelect, selectionKept, tints, titleClicks, keys, doubleClick, widthSection, columns
+using G = GridOption;
+constexpr GridOptions kMainGrid = G::MultiSelect | G::Tints | G::TitleClicks | G::DoubleClick;
+constexpr GridOptions kCustomGrid = G::Custom | G::MultiSelect | G::SelectionKept | G::TitleClicks;
+
 const GridSpec kGrids[] = {
-    {"StrainGrid", Kind::Strain, false, true, false, true, true, GridKeys::AddAndDelete, true, "Straingrid",
-     COLUMNS(kStrainColumns)},
-    {"OligoGrid", Kind::Oligo, false, true, false, true, true, GridKeys::AddAndDelete, true, "OligoGrid",
-     COLUMNS(kOligoColumns)},
-    {"AntibodyGrid", Kind::Antibody, false, true, false, true, true, GridKeys::AddAndDelete, true, "AntibodyGrid",
-     COLUMNS(kAntibodyColumns)},
-    {"PlasmidGrid", Kind::Plasmid, false, true, false, true, true, GridKeys::AddAndDelete, true, "PlasmidGrid",
-     COLUMNS(kPlasmidColumns)},
-    {"InventoryGrid", Kind::Inventory, false, true, true, true, true, GridKeys::AddAndDelete, true, "InventoryGrid",
+    {"StrainGrid", Kind::Strain, kMainGrid, GridKeys::AddAndDelete, "Straingrid", COLUMNS(kStrainColumns)},
+    {"OligoGrid", Kind::Oligo, kMainGrid, GridKeys::AddAndDelete, "OligoGrid", COLUMNS(kOligoColumns)},
+    {"AntibodyGrid", Kind::Antibody, kMainGrid, GridKeys::AddAndDelete, "AntibodyGrid", COLUMNS(kAntibodyColumns)},
+    {"PlasmidGrid", Kind::Plasmid, kMainGrid, GridKeys::AddAndDelete, "PlasmidGrid", COLUMNS(kPlasmidColumns)},
+    {"InventoryGrid", Kind::Inventory, kMainGrid | G::SelectionKept, GridKeys::AddAndDelete, "InventoryGrid",
      COLUMNS(kInventoryColumns)},
-    {"SpeciesGrid", Kind::Species, false, false, false, true, false, GridKeys::None, true, "SpeciesGrid",
-     COLUMNS(kSpeciesColumns)},
-    {"LocationGrid", Kind::Location, false, false, false, false, false, GridKeys::None, false, "LocationGrid",
-     COLUMNS(kLocationColumns)},
-    {"AntibioticGrid", Kind::Antibiotic, false, false, false, false, false, GridKeys::None, false, "AntibioticGrid",
-     COLUMNS(kAntibioticColumns)},
-    {"UserGrid", Kind::User, false, false, false, false, false, GridKeys::None, false, nullptr, COLUMNS(kUserColumns)},
-    {"CustomStrainGrid", Kind::Strain, true, true, true, false, true, GridKeys::Delete, false, "CustomStrainGrid",
+    {"SpeciesGrid", Kind::Species, G::Tints | G::DoubleClick, GridKeys::None, "SpeciesGrid", COLUMNS(kSpeciesColumns)},
+    {"LocationGrid", Kind::Location, {}, GridKeys::None, "LocationGrid", COLUMNS(kLocationColumns)},
+    {"AntibioticGrid", Kind::Antibiotic, {}, GridKeys::None, "AntibioticGrid", COLUMNS(kAntibioticColumns)},
+    {"UserGrid", Kind::User, {}, GridKeys::None, nullptr, COLUMNS(kUserColumns)},
+    {"CustomStrainGrid", Kind::Strain, kCustomGrid, GridKeys::Delete, "CustomStrainGrid",
      COLUMNS(kCustomStrainColumns)},
-    {"CustomOligoGrid", Kind::Oligo, true, true, true, false, true, GridKeys::Delete, false, "CustomOligoGrid",
-     COLUMNS(kOligoColumns)},
-    {"CustomPlasmidGrid", Kind::Plasmid, true, true, true, false, true, GridKeys::Delete, false, "CustomPlasmidGrid",
-     COLUMNS(kPlasmidColumns)},
-    {"CustomAntibodyGrid", Kind::Antibody, true, true, true, false, true, GridKeys::Delete, false, "CustomAntibodyGrid",
+    {"CustomOligoGrid", Kind::Oligo, kCustomGrid, GridKeys::Delete, "CustomOligoGrid", COLUMNS(kOligoColumns)},
+    {"CustomPlasmidGrid", Kind::Plasmid, kCustomGrid, GridKeys::Delete, "CustomPlasmidGrid", COLUMNS(kPlasmidColumns)},
+    {"CustomAntibodyGrid", Kind::Antibody, kCustomGrid, GridKeys::Delete, "CustomAntibodyGrid",
      COLUMNS(kAntibodyColumns)},
-    {"CustomInventoryGrid", Kind::Inventory, true, true, true, false, true, GridKeys::Delete, false,
-     "CustomInventoryGrid", COLUMNS(kCustomInventoryColumns)},
+    {"CustomInventoryGrid", Kind::Inventory, kCustomGrid, GridKeys::Delete, "CustomInventoryGrid",
+     COLUMNS(kCustomInventoryColumns)},
 };
 
 #undef COLUMNS
@@ -210,7 +204,7 @@ const char *kindWord(Kind kind)
 const GridSpec &gridOf(Kind kind, bool custom)
 {
     for (const GridSpec &g : kGrids)
-        if (g.kind == kind && g.custom == custom && g.multiSelect)
+        if (g.kind == kind && g.custom() == custom && g.has(GridOption::MultiSelect))
             return g;
     throw AppError(QStringLiteral("Only the five main kinds have a main and a custom grid."));
 }

@@ -2,6 +2,7 @@
 
 #include "core/kind.h"
 
+#include <QFlags>
 #include <QString>
 
 namespace brevanta
@@ -24,23 +25,32 @@ enum class GridKeys {
     AddAndDelete, // "+" of the main keyboard ("(+) Custom list") and Delete
 };
 
+// How a grid behaves.
+enum class GridOption {
+    Custom = 0x01,        // rows of the kind's custom list
+    MultiSelect = 0x02,   // keeps a list of selected rows
+    SelectionKept = 0x04, // selected rows stay painted when the grid loses the focus
+    Tints = 0x08,         // rows with the colour mark 1 are painted grey and bold
+    TitleClicks = 0x10,   // reports clicks on column titles (sorting)
+    DoubleClick = 0x20,   // reports double-clicks (the pop-up menu)
+};
+Q_DECLARE_FLAGS(GridOptions, GridOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(GridOptions)
+
 // A grid of the main window described as data: its name (objectName), the
 // kind whose rows it shows, whether from the custom list, and how it behaves.
 struct GridSpec {
     const char *name;
     Kind kind;
-    bool custom;        // rows of the kind's custom list
-    bool multiSelect;   // keeps a list of selected rows
-    bool selectionKept; // selected rows stay painted when the grid loses the focus
-    bool tints;         // rows with the colour mark 1 are painted grey and bold
-    bool titleClicks;   // reports clicks on column titles (sorting)
+    GridOptions options;
     GridKeys keys;
-    bool doubleClick;         // reports double-clicks (the pop-up menu)
     const char *widthSection; // settings section of the column widths; nullptr: not stored
     const GridColumnSpec *columns;
     int columnCount;
 
     QString objectName() const { return QString::fromLatin1(name); }
+    bool has(GridOption option) const { return options.testFlag(option); }
+    bool custom() const { return has(GridOption::Custom); }
     // The design column showing field (case-insensitive), or nullptr.
     const GridColumnSpec *column(const QString &field) const;
 };

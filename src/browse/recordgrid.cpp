@@ -34,7 +34,7 @@ const GridSpec &specNamed(const QString &name)
 
 DatasetModel *sourceOf(DataModule &dmod, const GridSpec &spec)
 {
-    return spec.custom ? dmod.customSource(spec.kind) : dmod.source(spec.kind);
+    return spec.custom() ? dmod.customSource(spec.kind) : dmod.source(spec.kind);
 }
 
 bool isAddKey(const QKeyEvent *event)
@@ -73,7 +73,7 @@ void RecordGrid::setUp(DatasetModel *source)
     setWordWrap(false);
     setShowGrid(true);
     setSortingEnabled(false);
-    if (m_spec.tints)
+    if (m_spec.has(GridOption::Tints))
         setItemDelegate(new GridDelegate(this));
 
     QHeaderView *titles = horizontalHeader();
@@ -104,7 +104,7 @@ void RecordGrid::setUp(DatasetModel *source)
             m_widths.insert(logical, size);
     });
     connect(titles, &QHeaderView::sectionClicked, this, [this](int logical) {
-        if (m_spec.titleClicks && logical >= 0 && logical < m_model->columnCount())
+        if (m_spec.has(GridOption::TitleClicks) && logical >= 0 && logical < m_model->columnCount())
             emit titleClicked(m_model->column(logical).field);
     });
     indicator->viewport()->installEventFilter(this);
@@ -138,7 +138,7 @@ void RecordGrid::applySelectionColours()
     // Selection kept: the selected rows look the same without the focus.
     // Otherwise they are painted like the other rows while the focus is elsewhere.
     QPalette p = palette();
-    if (m_spec.selectionKept) {
+    if (m_spec.has(GridOption::SelectionKept)) {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
         p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     } else {
@@ -275,7 +275,7 @@ void RecordGrid::showSelection()
 
 bool RecordGrid::isMultiSelect() const
 {
-    return m_spec.multiSelect;
+    return m_spec.has(GridOption::MultiSelect);
 }
 
 QList<int> RecordGrid::selectedIds() const
@@ -359,7 +359,7 @@ void RecordGrid::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
-    if (m_spec.doubleClick)
+    if (m_spec.has(GridOption::DoubleClick))
         emit doubleClickedAt(event->globalPosition().toPoint());
 }
 

@@ -26,7 +26,7 @@ QStringList mainStatement(const BrowseKind &b, int speciesKey, const QStringList
 {
     QStringList lines{b.first()};
     lines << condition;
-    if (b.speciesFilter && speciesKey != 0)
+    if (b.has(BrowseOption::SpeciesFilter) && speciesKey != 0)
         lines << speciesLine(speciesKey, !condition.isEmpty());
     lines << order;
     return lines;
@@ -164,7 +164,7 @@ QStringList SearchAllColumns(int speciesKey, int searchKind, const QString &text
     const bool hasText = !text.isEmpty();
     const QStringList condition = hasText ? allColumnsConditionLines(b->kind, b->allColumns, text) : QStringList();
     // Strains of one species without a text come in the engine's order.
-    const bool ordered = hasText || !(b->speciesFilter && speciesKey != 0);
+    const bool ordered = hasText || !(b->has(BrowseOption::SpeciesFilter) && speciesKey != 0);
     return mainStatement(*b, speciesKey, condition, ordered ? QStringList{s(b->searchOrder)} : QStringList());
 }
 
@@ -176,7 +176,8 @@ QStringList SearchOneColumn(int speciesKey, int searchKind, const QString &colum
     const bool hasText = !text.isEmpty();
     const QStringList condition =
         hasText ? QStringList{oneColumnConditionLine(b->kind, columnTitle, text)} : QStringList();
-    const bool ordered = hasText || (b->speciesFilter ? speciesKey == 0 : b->emptyOneColumnOrdered);
+    const bool ordered = hasText || (b->has(BrowseOption::SpeciesFilter) ? speciesKey == 0
+                                                                         : b->has(BrowseOption::EmptyOneColumnOrdered));
     return mainStatement(*b, speciesKey, condition,
                          ordered ? QStringList{orderLine(columnOfTitle(b->kind, columnTitle))} : QStringList());
 }
@@ -267,7 +268,8 @@ void SortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, cons
 void SortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition)) {
-        const RowAfter after = browseKind(*kind).customSortReopens ? RowAfter::First : RowAfter::Keep;
+        const RowAfter after =
+            browseKind(*kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep;
         runCustom(dmod, *kind, SortCustomAllColumnsSearch(pagePosition, text, orderColumn), after);
     }
 }

@@ -11,7 +11,7 @@ namespace SearchStatements
 QString sortColumnOfField(Kind kind, const QString &field)
 {
     const BrowseKind &b = browseKind(kind);
-    if (field.compare(QLatin1String("speciesname"), Qt::CaseInsensitive) == 0 && b.speciesFilter)
+    if (field.compare(QLatin1String("speciesname"), Qt::CaseInsensitive) == 0 && b.has(BrowseOption::SpeciesFilter))
         return QStringLiteral("SPECIESID");
     if (field.compare(QLatin1String("locationname"), Qt::CaseInsensitive) == 0)
         return QLatin1String(b.locationColumn);
@@ -29,7 +29,7 @@ QStringList TitleClickSort(Kind kind, const QString &field, const SearchState &s
     const bool hasText = !state.text.isEmpty();
     if (hasText)
         lines << oneColumnConditionLine(kind, state.columnTitle, state.text);
-    if (b.speciesFilter && state.speciesKey != 0)
+    if (b.has(BrowseOption::SpeciesFilter) && state.speciesKey != 0)
         lines << speciesLine(state.speciesKey, hasText);
     lines << orderLine(order);
     return lines;
@@ -59,7 +59,7 @@ void TitleClickSort(DataModule &dmod, Kind kind, const QString &field, const Sea
 void CustomTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
     runCustom(dmod, kind, CustomTitleClickSort(kind, field, state),
-              browseKind(kind).customSortReopens ? RowAfter::First : RowAfter::Keep);
+              browseKind(kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep);
 }
 
 } // namespace SearchStatements

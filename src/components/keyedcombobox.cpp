@@ -5,26 +5,26 @@
 namespace brevanta
 {
 
-// ---------------------------------------------------------------- TIntegerList
+// ---------------------------------------------------------------- KeyList
 
-TIntegerList::~TIntegerList()
+KeyList::~KeyList()
 {
     Clear();
 }
 
-void TIntegerList::Error() const
+void KeyList::Error() const
 {
     throw EListError(QStringLiteral("Invalid index"));
 }
 
-void TIntegerList::Grow()
+void KeyList::Grow()
 {
     const int c = Capacity();
     const int delta = c > 8 ? 16 : (c > 4 ? 8 : 4);
     SetCapacity(c + delta);
 }
 
-int TIntegerList::Add(qint32 item)
+int KeyList::Add(qint32 item)
 {
     if (m_count == Capacity())
         Grow();
@@ -34,7 +34,7 @@ int TIntegerList::Add(qint32 item)
     return index;
 }
 
-void TIntegerList::Insert(int index, qint32 item)
+void KeyList::Insert(int index, qint32 item)
 {
     if (index < 0 || index > m_count)
         Error();
@@ -46,7 +46,7 @@ void TIntegerList::Insert(int index, qint32 item)
     ++m_count;
 }
 
-void TIntegerList::Delete(int index)
+void KeyList::Delete(int index)
 {
     if (index < 0 || index >= m_count)
         Error();
@@ -55,21 +55,21 @@ void TIntegerList::Delete(int index)
     --m_count;
 }
 
-qint32 TIntegerList::Get(int index) const
+qint32 KeyList::Get(int index) const
 {
     if (index < 0 || index >= m_count)
         Error();
     return m_list[static_cast<size_t>(index)];
 }
 
-void TIntegerList::Put(int index, qint32 item)
+void KeyList::Put(int index, qint32 item)
 {
     if (index < 0 || index >= m_count)
         Error();
     m_list[static_cast<size_t>(index)] = item;
 }
 
-int TIntegerList::IndexOf(qint32 item) const
+int KeyList::IndexOf(qint32 item) const
 {
     for (int i = 0; i < m_count; ++i)
         if (m_list[static_cast<size_t>(i)] == item)
@@ -77,18 +77,18 @@ int TIntegerList::IndexOf(qint32 item) const
     return -1;
 }
 
-qint32 TIntegerList::Last() const
+qint32 KeyList::Last() const
 {
     return Get(m_count - 1);
 }
 
-void TIntegerList::Clear()
+void KeyList::Clear()
 {
     SetCount(0);
     SetCapacity(0);
 }
 
-void TIntegerList::SetCount(int newCount)
+void KeyList::SetCount(int newCount)
 {
     if (newCount < 0 || newCount > MaxListSize)
         Error();
@@ -99,7 +99,7 @@ void TIntegerList::SetCount(int newCount)
     m_count = newCount;
 }
 
-void TIntegerList::SetCapacity(int newCapacity)
+void KeyList::SetCapacity(int newCapacity)
 {
     if (newCapacity < m_count || newCapacity > MaxListSize)
         Error();
@@ -110,17 +110,17 @@ void TIntegerList::SetCapacity(int newCapacity)
     m_list.swap(list);
 }
 
-// ----------------------------------------------------------------- TCodedItems
+// ----------------------------------------------------------------- KeyedItems
 
-TCodedItems::TCodedItems(QObject *owner) : QObject(owner) {}
+KeyedItems::KeyedItems(QObject *owner) : QObject(owner) {}
 
-void TCodedItems::setLists(TIntegerList *keys, QComboBox *items)
+void KeyedItems::setLists(KeyList *keys, QComboBox *items)
 {
     m_keys = keys;
     m_items = items;
 }
 
-void TCodedItems::Add(qint32 idKey, const QString &sText)
+void KeyedItems::Add(qint32 idKey, const QString &sText)
 {
     // Adding an item selects nothing: a combo that showed no item still shows none.
     const int selected = m_items->currentIndex();
@@ -139,13 +139,13 @@ void TCodedItems::Add(qint32 idKey, const QString &sText)
         m_items->setCurrentIndex(-1);
 }
 
-void TCodedItems::Clear()
+void KeyedItems::Clear()
 {
     m_items->QComboBox::clear();
     m_keys->Clear();
 }
 
-void TCodedItems::Delete(qint32 idKey)
+void KeyedItems::Delete(qint32 idKey)
 {
     const int index = m_keys->IndexOf(idKey);
     if (index < 0)
@@ -154,7 +154,7 @@ void TCodedItems::Delete(qint32 idKey)
     m_keys->Delete(index);
 }
 
-QStringList TCodedItems::Items() const
+QStringList KeyedItems::Items() const
 {
     QStringList texts;
     for (int i = 0; i < m_items->count(); ++i)
@@ -165,7 +165,7 @@ QStringList TCodedItems::Items() const
 // -------------------------------------------------------------- KeyedComboBox
 
 KeyedComboBox::KeyedComboBox(QWidget *parent)
-    : QComboBox(parent), m_keys(std::make_unique<TIntegerList>()), m_codedItems(new TCodedItems(this))
+    : QComboBox(parent), m_keys(std::make_unique<KeyList>()), m_codedItems(new KeyedItems(this))
 {
     setEditable(false);
     m_codedItems->setLists(m_keys.get(), this);

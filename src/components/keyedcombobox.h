@@ -12,7 +12,7 @@
 namespace brevanta
 {
 
-// The error of an index outside a TIntegerList ("Invalid index").
+// The error of an index outside a KeyList ("Invalid index").
 class EListError : public AppError
 {
 public:
@@ -20,15 +20,15 @@ public:
 };
 
 // A growable array of 32-bit integers: the keys of a keyed combo box.
-class TIntegerList
+class KeyList
 {
 public:
     static constexpr int MaxListSize = 0x7FFFFFF;
 
-    TIntegerList() = default;
-    virtual ~TIntegerList();
-    TIntegerList(const TIntegerList &) = delete;
-    TIntegerList &operator=(const TIntegerList &) = delete;
+    KeyList() = default;
+    virtual ~KeyList();
+    KeyList(const KeyList &) = delete;
+    KeyList &operator=(const KeyList &) = delete;
 
     // Appends item and returns its index.
     int Add(qint32 item);
@@ -71,14 +71,14 @@ class KeyedComboBox;
 
 // The texts and keys of a keyed combo box, kept in step: the key at index i
 // belongs to the text at index i. Both lists belong to the combo.
-class TCodedItems : public QObject
+class KeyedItems : public QObject
 {
     Q_OBJECT
 public:
-    explicit TCodedItems(QObject *owner);
+    explicit KeyedItems(QObject *owner);
 
     // Wires the shared lists (done by the combo's constructor).
-    void setLists(TIntegerList *keys, QComboBox *items);
+    void setLists(KeyList *keys, QComboBox *items);
 
     // Appends sText with its key; a sorted owner places both at the text's sorted index.
     void Add(qint32 idKey, const QString &sText);
@@ -87,11 +87,11 @@ public:
     void Delete(qint32 idKey);
 
     QStringList Items() const;
-    TIntegerList *Keys() const { return m_keys; }
+    KeyList *Keys() const { return m_keys; }
     int count() const { return m_keys ? m_keys->Count() : 0; }
 
 private:
-    TIntegerList *m_keys = nullptr;
+    KeyList *m_keys = nullptr;
     QComboBox *m_items = nullptr;
 };
 
@@ -108,8 +108,8 @@ public:
     explicit KeyedComboBox(QWidget *parent = nullptr);
     ~KeyedComboBox() override;
 
-    TCodedItems *CodedItems() const { return m_codedItems; }
-    TIntegerList *Keys() const { return m_keys.get(); }
+    KeyedItems *CodedItems() const { return m_codedItems; }
+    KeyList *Keys() const { return m_keys.get(); }
 
     int KeyValue() const { return m_keyValue; }
     // Selects the first item holding key; an absent key selects nothing and gives -1.
@@ -132,8 +132,8 @@ signals:
 private:
     void picked(int index);
 
-    std::unique_ptr<TIntegerList> m_keys;
-    TCodedItems *m_codedItems;
+    std::unique_ptr<KeyList> m_keys;
+    KeyedItems *m_codedItems;
     int m_keyValue = -1;
     bool m_sorted = false;
 };

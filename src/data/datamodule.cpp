@@ -201,7 +201,7 @@ QString DataModule::GetDBPath()
     return ReadStrFromIni(section, key);
 }
 
-bool DataModule::DataModuleCreate(Prompter &prompter)
+bool DataModule::openAtStart(Prompter &prompter)
 {
     Connection::close();
     QString path;
@@ -268,7 +268,7 @@ QString DataModule::databasePath() const
     return Connection::path();
 }
 
-void DataModule::LoadData()
+void DataModule::loadData()
 {
     const Kind order[] = {Kind::User,    Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
                           Kind::Species, Kind::Location, Kind::Antibiotic, Kind::Inventory};
@@ -367,7 +367,7 @@ void DataModule::copyDatabaseTo(const QString &target)
                            .arg(QDir::toNativeSeparators(target), failure));
 }
 
-void DataModule::Makeacopy1Click(Prompter &prompter)
+void DataModule::copyDatabase(Prompter &prompter)
 {
     if (!prompter.question(QStringLiteral("Do you want to make a copy of the database?")))
         return;
@@ -388,7 +388,7 @@ void DataModule::Makeacopy1Click(Prompter &prompter)
     copyDatabaseTo(*file);
 }
 
-void DataModule::Load1Click(Prompter &prompter)
+void DataModule::changeDatabase(Prompter &prompter)
 {
     Prompter::FileDialog dlg;
     dlg.title = QStringLiteral("Change database");

@@ -36,7 +36,7 @@ public:
     // Connection set-up at start. A missing file is offered for creation
     // through the prompter; a file that cannot be opened is explained in
     // plain words. Returns false when the program must end.
-    bool DataModuleCreate(Prompter &prompter);
+    bool openAtStart(Prompter &prompter);
     // Opens the given file directly (tests, tools); throws DbError.
     void openDatabase(const QString &path);
     QString databasePath() const;
@@ -45,7 +45,7 @@ public:
     void closeConnection();
 
     // Opens every read path, in the design's order.
-    void LoadData();
+    void loadData();
     // Reload of a kind after a write through its statement query.
     void reload(Kind kind);
     // Reload, then make the first row whose field equals value current.
@@ -65,9 +65,9 @@ public:
     QObject *object(const QString &name) const;
 
     // "Tools" / "Database" / "Make a copy..": copies the database in use.
-    void Makeacopy1Click(Prompter &prompter);
+    void copyDatabase(Prompter &prompter);
     // "Tools" / "Database" / "Change database..": stores the file for the next start.
-    void Load1Click(Prompter &prompter);
+    void changeDatabase(Prompter &prompter);
 
     // "Tools" / "Database" / "Convert to UTF-8..": writes a copy of a database
     // without character sets whose texts are UTF8, and offers to use it.

@@ -98,7 +98,7 @@ void RecordDialog::buildFrame(int width, int height, int panelY)
         b->setDefault(false);
     }
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, &RecordDialog::Button23Click);
+    connect(m_save, &QPushButton::clicked, this, &RecordDialog::saveClicked);
     setTabOrder(m_cancel, m_save);
 
     // Centred on the desktop.
@@ -340,7 +340,7 @@ void RecordDialog::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void RecordDialog::Button23Click()
+void RecordDialog::saveClicked()
 {
     if (m_saveCheck && !m_saveCheck())
         return;

@@ -73,14 +73,14 @@ public:
 protected:
     RecordDialog(QWidget *parent, const DialogSpec &spec);
 
-    // FormShow: the focus goes to the dialog's first field, or to "Cancel".
+    // On show the focus goes to the dialog's first field, or to "Cancel".
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildFrame(int width, int height, int panelY);
     void buildControls(const DialogSpec &spec);
-    void Button23Click();
+    void saveClicked();
     const ControlSpec *columnSpec(const QString &column) const;
 
     const DialogSpec *m_spec = nullptr;

@@ -8,7 +8,7 @@
 #include "data/datamodule.h"
 #include "data/statementquery.h"
 #include "users/session.h"
-#include "users/userforms.h"
+#include "users/userdialogs.h"
 
 #include <QLineEdit>
 
@@ -56,21 +56,21 @@ bool UserAccounts::passwordPrompt(const QString &title)
     return false;
 }
 
-void UserAccounts::CreateNewUser()
+void UserAccounts::addAccount()
 {
     try {
         if (!checkGate(Gate::Admin, m_dmod, prompter()))
             return;
-        TNewUserForm form(m_dmod, m_parent);
+        NewUserDialog form(m_dmod, m_parent);
         form.setRightsPosition(0);
         if (form.exec() == QDialog::Accepted)
-            SaveNewUser(form);
+            saveNewAccount(form);
     } catch (const AppError &e) {
         prompter().error(e.message());
     }
 }
 
-void UserAccounts::SaveNewUser(const TNewUserForm &form)
+void UserAccounts::saveNewAccount(const NewUserDialog &form)
 {
     StatementQuery &util = *m_dmod.utilQuery(Kind::User);
     util.setSql(QStringList{QStringLiteral("INSERT INTO USERACCOUNT (id, name, rights, pwd)"),
@@ -84,7 +84,7 @@ void UserAccounts::SaveNewUser(const TNewUserForm &form)
     m_dmod.dataset(Kind::User)->last();
 }
 
-void UserAccounts::EditCurrentUseraccount()
+void UserAccounts::editAccount()
 {
     try {
         const int row = currentAccount(m_dmod);
@@ -92,17 +92,17 @@ void UserAccounts::EditCurrentUseraccount()
             return; // no account to edit
         if (!passwordPrompt(QStringLiteral("Edit account")))
             return;
-        TEditUserForm form(m_dmod, m_parent);
+        EditUserDialog form(m_dmod, m_parent);
         form.fill(accountText(m_dmod, row, "NAME"), accountText(m_dmod, row, "PWD"), accountRights(m_dmod, row));
         const int id = accountInt(m_dmod, row, "ID");
         if (form.exec() == QDialog::Accepted)
-            EditUseraccount(form, id);
+            saveAccount(form, id);
     } catch (const AppError &e) {
         prompter().error(e.message());
     }
 }
 
-void UserAccounts::EditUseraccount(const TEditUserForm &form, int id)
+void UserAccounts::saveAccount(const EditUserDialog &form, int id)
 {
     StatementQuery &util = *m_dmod.utilQuery(Kind::User);
     util.setSql(QStringList{QStringLiteral("UPDATE USERACCOUNT SET NAME = :name,"), QStringLiteral(" PWD = :pwd,"),
@@ -115,7 +115,7 @@ void UserAccounts::EditUseraccount(const TEditUserForm &form, int id)
     m_dmod.reloadAndRelocate(Kind::User, QStringLiteral("NAME"), name);
 }
 
-void UserAccounts::DeleteUserAccount()
+void UserAccounts::deleteAccount()
 {
     try {
         if (!checkGate(Gate::Admin, m_dmod, prompter()))

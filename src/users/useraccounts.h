@@ -8,8 +8,8 @@ namespace brevanta
 {
 
 class DataModule;
-class TNewUserForm;
-class TEditUserForm;
+class NewUserDialog;
+class EditUserDialog;
 
 // The commands of the account page: "Add new..", "Edit" and "Delete" act on
 // the current row of UserDataset (the account grid's current row). Each is a
@@ -21,13 +21,13 @@ public:
     UserAccounts(DataModule &dmod, QWidget *dialogParent);
 
     // "Add new..": administrators only.
-    void CreateNewUser();
-    void SaveNewUser(const TNewUserForm &form);
+    void addAccount();
+    void saveNewAccount(const NewUserDialog &form);
     // "Edit": anybody who knows the account's password.
-    void EditCurrentUseraccount();
-    void EditUseraccount(const TEditUserForm &form, int id);
+    void editAccount();
+    void saveAccount(const EditUserDialog &form, int id);
     // "Delete": administrators only; the last administrator account stays.
-    void DeleteUserAccount();
+    void deleteAccount();
 
 private:
     // When the current account has a password: asks for it under title.

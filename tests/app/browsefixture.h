@@ -58,7 +58,7 @@ struct Lab {
     {
         dmod = &world.openData();
         seedLab(world);
-        dmod->LoadData();
+        dmod->loadData();
         if (start)
             restart(user, password);
     }

@@ -310,7 +310,7 @@ struct Office {
         seedOffice(world);
         for (const QString &sql : more)
             world.exec(sql);
-        dmod->LoadData();
+        dmod->loadData();
         fm = shelltest::startShell(*dmod, user, password);
         if (fm && !QTest::qWaitForWindowExposed(fm.get()))
             fm.reset();

@@ -6,7 +6,7 @@
 #include "app/clicklabel.h"
 #include "app/mainwindow.h"
 #include "data/datamodule.h"
-#include "users/loginform.h"
+#include "users/logindialog.h"
 #include "users/session.h"
 
 #include <QAbstractButton>
@@ -70,7 +70,7 @@ inline void stopDrivers()
 // Fills and submits the real log-in dialog, shown non-modally.
 inline bool logIn(DataModule &dmod, QLabel *versionLabel, const QString &name, const QString &password)
 {
-    TLoginForm login(dmod, versionLabel);
+    LoginDialog login(dmod, versionLabel);
     login.show();
     login.usernameCB()->setEditText(name);
     login.passwordEdit()->clear();

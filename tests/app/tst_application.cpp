@@ -45,7 +45,7 @@ private slots:
     {
         TestWorld w;
         bool mainShown = false;
-        auto ran = onModal<TLoginForm>([&mainShown](TLoginForm *d) {
+        auto ran = onModal<LoginDialog>([&mainShown](LoginDialog *d) {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (qobject_cast<MainWindow *>(top) && top->isVisible())
                     mainShown = true;
@@ -61,7 +61,7 @@ private slots:
     void logInRunsUntilExit()
     {
         TestWorld w;
-        auto ran = onModal<TLoginForm>([](TLoginForm *d) {
+        auto ran = onModal<LoginDialog>([](LoginDialog *d) {
             d->usernameCB()->setEditText(QStringLiteral("admin"));
             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("SaveButton")), Qt::LeftButton);
         });

@@ -76,7 +76,7 @@ private slots:
             QVERIFY2(grid, spec.name);
             QCOMPARE(grid->gridColumnCount(), spec.columnCount);
             // A custom grid follows the column order of its kind's main grid.
-            const GridSpec &design = spec.custom ? GridColumns::mainGrid(spec.kind) : spec;
+            const GridSpec &design = spec.custom() ? GridColumns::mainGrid(spec.kind) : spec;
             for (int p = 0; p < spec.columnCount; ++p) {
                 QCOMPARE(grid->columnField(p), QLatin1String(design.columns[p].field));
                 QCOMPARE(grid->columnTitle(p), QLatin1String(design.columns[p].title));

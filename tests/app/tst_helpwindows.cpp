@@ -1,8 +1,8 @@
 #include "shellfixture.h"
 
-#include "app/aboutform.h"
+#include "app/aboutdialog.h"
 #include "app/osversion.h"
-#include "app/welcomeform.h"
+#include "app/welcomewindow.h"
 #include "core/settingsfile.h"
 #include "testhttpserver.h"
 #include "testworld.h"
@@ -78,7 +78,7 @@ class TestHelpWindows : public QObject
     QString site() const { return m_server->address(); }
 
     // A welcome window of the started shell (the one of the start when still open).
-    TWelcomeForm *welcome()
+    WelcomeWindow *welcome()
     {
         if (!m_fm->welcomeForm())
             m_fm->showWelcome();
@@ -114,7 +114,7 @@ private slots:
     void startUpChecksSilentlyAndShowsTheWelcomeWindow()
     {
         QCOMPARE(m_server->requests, QStringList{kVersion});
-        TWelcomeForm *w = m_fm->welcomeForm();
+        WelcomeWindow *w = m_fm->welcomeForm();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
@@ -134,7 +134,7 @@ private slots:
 
     void welcomeCheckBoxesWriteTheirSettings()
     {
-        TWelcomeForm *w = welcome();
+        WelcomeWindow *w = welcome();
         w->checkForUpdateCheck()->click();
         QCOMPARE(stored("Updates", "startup"), QStringLiteral("0"));
         w->checkForUpdateCheck()->click();
@@ -170,7 +170,7 @@ private slots:
     {
         QFETCH(bool, yes);
         QFETCH(QStringList, shown);
-        QPointer<TWelcomeForm> w = welcome();
+        QPointer<WelcomeWindow> w = welcome();
         prompter().answers << yes;
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
         QCOMPARE(shownAsText(prompter()), shown);
@@ -181,7 +181,7 @@ private slots:
 
     void watchLaterCloses()
     {
-        QPointer<TWelcomeForm> w = welcome();
+        QPointer<WelcomeWindow> w = welcome();
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QVERIFY(prompter().shown.isEmpty());
@@ -192,7 +192,7 @@ private slots:
     void getStartedLinkShowsTheImportChoice()
     {
         m_fm->showPage(QStringLiteral("Strainpage"));
-        QPointer<TWelcomeForm> w = welcome();
+        QPointer<WelcomeWindow> w = welcome();
         auto *link = w->findChild<ClickLabel *>(QStringLiteral("Label7"));
         QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
         QCOMPARE(m_fm->currentPageName(), QStringLiteral("Settingpage"));
@@ -306,7 +306,7 @@ private slots:
         QStringList stores;
         bool openedUnticked = false;
         QString osText;
-        auto ran = onModal<TAboutForm>([&](TAboutForm *about) {
+        auto ran = onModal<AboutDialog>([&](AboutDialog *about) {
             openedUnticked = !about->checkForUpdateCheck()->isChecked();
             osText = about->osLabel()->text();
             about->checkForUpdateCheck()->click();
@@ -325,13 +325,13 @@ private slots:
         QVERIFY(!go->isHidden());
         // The about box went with its closing.
         for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY(!qobject_cast<TAboutForm *>(w));
+            QVERIFY(!qobject_cast<AboutDialog *>(w));
         QVERIFY(prompter().shown.isEmpty());
     }
 
     void aboutBoxTexts()
     {
-        TAboutForm about(site(), QString());
+        AboutDialog about(site(), QString());
         about.show();
         QCOMPARE(about.windowTitle(), QStringLiteral("About us"));
         QCOMPARE(about.size(), QSize(412, 390));

@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
 #include "app/screenfit.h"
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datasetmodel.h"
@@ -40,13 +40,13 @@ void seed(TestWorld &w, DataModule &dmod)
     };
     for (const char *sql : statements)
         w.exec(QLatin1String(sql));
-    dmod.LoadData();
+    dmod.loadData();
 }
 
 bool splashShowing()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TSplashForm *>(w) && w->isVisible())
+        if (qobject_cast<SplashScreen *>(w) && w->isVisible())
             return true;
     return false;
 }
@@ -502,7 +502,7 @@ private slots:
 
     void splashWindow()
     {
-        TSplashForm splash;
+        SplashScreen splash;
         splash.showNow();
         QVERIFY(splash.isVisible());
         QCOMPARE(splash.size(), QSize(414, 153));

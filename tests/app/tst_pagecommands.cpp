@@ -35,7 +35,7 @@ struct Started {
     {
         dmod = &world.openData();
         world.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"));
-        dmod->LoadData();
+        dmod->loadData();
         fm = startShell(*dmod, QStringLiteral("admin"), QString());
         world.prompter.clear();
     }

@@ -18,7 +18,7 @@ namespace
 {
 DatasetModel *sourceOf(DataModule &d, const GridSpec &spec)
 {
-    return spec.custom ? d.customSource(spec.kind) : d.source(spec.kind);
+    return spec.custom() ? d.customSource(spec.kind) : d.source(spec.kind);
 }
 } // namespace
 
@@ -79,19 +79,19 @@ private slots:
         const GridSpec *spec = GridColumns::find(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(spec);
         QCOMPARE(spec->columnCount, columns);
-        QCOMPARE(spec->multiSelect, multiSelect);
-        QCOMPARE(spec->selectionKept, kept);
-        QCOMPARE(spec->tints, tints);
-        QCOMPARE(spec->titleClicks, titleClicks);
+        QCOMPARE(spec->has(GridOption::MultiSelect), multiSelect);
+        QCOMPARE(spec->has(GridOption::SelectionKept), kept);
+        QCOMPARE(spec->has(GridOption::Tints), tints);
+        QCOMPARE(spec->has(GridOption::TitleClicks), titleClicks);
         QCOMPARE(int(spec->keys), keys);
-        QCOMPARE(spec->doubleClick, doubleClick);
+        QCOMPARE(spec->has(GridOption::DoubleClick), doubleClick);
         QCOMPARE(spec->widthSection ? QString::fromLatin1(spec->widthSection) : QString(), widthSection);
         // Every design field is a field of the grid's dataset, except the
         // location lookup that the custom plasmid list does not carry.
         const ClientDataset *d = sourceOf(*m_dmod, *spec)->dataset();
         for (int c = 0; c < spec->columnCount; ++c) {
             const QString field = QString::fromLatin1(spec->columns[c].field);
-            if (spec->custom && spec->kind == Kind::Plasmid && field == QStringLiteral("locationname"))
+            if (spec->custom() && spec->kind == Kind::Plasmid && field == QStringLiteral("locationname"))
                 continue;
             QVERIFY2(d->fieldIndex(field) >= 0, qPrintable(field));
         }

@@ -269,7 +269,7 @@ private slots:
             RecordGrid grid(*m_dmod, spec.objectName());
             const QPalette p = grid.palette();
             const QColor inactive = p.color(QPalette::Inactive, QPalette::Highlight);
-            if (spec.selectionKept)
+            if (spec.has(GridOption::SelectionKept))
                 QCOMPARE(inactive, p.color(QPalette::Active, QPalette::Highlight));
             else
                 QCOMPARE(inactive, p.color(QPalette::Inactive, QPalette::Base));

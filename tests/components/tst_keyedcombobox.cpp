@@ -34,7 +34,7 @@ private slots:
     {
         QFETCH(int, items);
         QFETCH(int, capacity);
-        TIntegerList list;
+        KeyList list;
         for (int i = 0; i < items; ++i)
             QCOMPARE(list.Add(i * 10), i);
         QCOMPARE(list.Count(), items);
@@ -57,19 +57,19 @@ private slots:
         QTest::newRow("insert -1") << int(InsertAt) << -1;
         QTest::newRow("last of empty") << int(LastOfEmpty) << 0;
         QTest::newRow("count -1") << int(SetCountTo) << -1;
-        QTest::newRow("count past max") << int(SetCountTo) << TIntegerList::MaxListSize + 1;
+        QTest::newRow("count past max") << int(SetCountTo) << KeyList::MaxListSize + 1;
         QTest::newRow("capacity below count") << int(SetCapacityTo) << 2;
-        QTest::newRow("capacity past max") << int(SetCapacityTo) << TIntegerList::MaxListSize + 1;
+        QTest::newRow("capacity past max") << int(SetCapacityTo) << KeyList::MaxListSize + 1;
     }
     void invalidIndex()
     {
         QFETCH(int, op);
         QFETCH(int, arg);
-        TIntegerList list;
+        KeyList list;
         list.Add(1);
         list.Add(2);
         list.Add(3);
-        TIntegerList empty;
+        KeyList empty;
         try {
             switch (Op(op)) {
             case GetAt:
@@ -104,7 +104,7 @@ private slots:
 
     void operations()
     {
-        TIntegerList list;
+        KeyList list;
         for (int v : {5, 9, 5, 2})
             list.Add(v);
         QCOMPARE(list.IndexOf(5), 0);

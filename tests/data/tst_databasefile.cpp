@@ -61,7 +61,7 @@ private slots:
         w.prompter.answers << yes;
         if (file != QStringLiteral("<cancel>"))
             w.prompter.fileAnswers << file;
-        d.Makeacopy1Click(w.prompter);
+        d.copyDatabase(w.prompter);
         QCOMPARE(w.prompter.questions(), QStringList{QStringLiteral("Do you want to make a copy of the database?")});
         QCOMPARE(w.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (yes) {
@@ -91,7 +91,7 @@ private slots:
         old.close();
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
-        d.Makeacopy1Click(w.prompter);
+        d.copyDatabase(w.prompter);
         QVERIFY2(w.prompter.errors().isEmpty(), qPrintable(w.prompter.errors().join(QLatin1Char('\n'))));
         QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 
@@ -111,7 +111,7 @@ private slots:
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
         try {
-            d.Makeacopy1Click(w.prompter);
+            d.copyDatabase(w.prompter);
             QFAIL("a failed copy was silent");
         } catch (const AppError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("copy.fdb")), qPrintable(e.message()));
@@ -122,7 +122,7 @@ private slots:
         // Copying onto the file in use is refused, not attempted.
         w.prompter.answers << true;
         w.prompter.fileAnswers << w.dbPath();
-        QVERIFY_THROWS_EXCEPTION(AppError, d.Makeacopy1Click(w.prompter));
+        QVERIFY_THROWS_EXCEPTION(AppError, d.copyDatabase(w.prompter));
         QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM USERACCOUNT")).toInt(), 1);
     }
 
@@ -152,7 +152,7 @@ private slots:
         w.prompter.fileAnswers << target;
         QString message;
         try {
-            d.Makeacopy1Click(w.prompter);
+            d.copyDatabase(w.prompter);
         } catch (const AppError &e) {
             message = e.message();
         }
@@ -204,14 +204,14 @@ private slots:
     {
         TestWorld w;
         DataModule &d = w.openData();
-        d.Load1Click(w.prompter); // cancelled: silent
+        d.changeDatabase(w.prompter); // cancelled: silent
         QVERIFY(w.prompter.messages().isEmpty());
         QCOMPARE(w.prompter.fileDialogs.last().title, QStringLiteral("Change database"));
 
         const QString other = w.folder() + QStringLiteral("other.fdb");
         createDatabase(other, false);
         w.prompter.fileAnswers << other;
-        d.Load1Click(w.prompter);
+        d.changeDatabase(w.prompter);
         QCOMPARE(w.prompter.messages(), QStringList{QStringLiteral("Please restart Brevanta to load new database.")});
         QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), other);
         // Work goes on in the old file until the next start.
@@ -233,12 +233,12 @@ private slots:
         TestWorld w(false);
         w.prompter.answers << create;
         DataModule d;
-        QCOMPARE(d.DataModuleCreate(w.prompter), create);
+        QCOMPARE(d.openAtStart(w.prompter), create);
         QCOMPARE(w.prompter.questions().size(), 1);
         QVERIFY2(w.prompter.questions().first().contains(w.dbPath()), qPrintable(w.prompter.questions().first()));
         QCOMPARE(QFile::exists(w.dbPath()), create);
         if (create) {
-            d.LoadData();
+            d.loadData();
             QCOMPARE(d.dataset(Kind::User)->fieldValue(QStringLiteral("NAME")).toString(), QStringLiteral("admin"));
         }
     }
@@ -287,7 +287,7 @@ private slots:
         }();
         {
             DataModule d;
-            QVERIFY(!d.DataModuleCreate(w.prompter));
+            QVERIFY(!d.openAtStart(w.prompter));
         }
         QCOMPARE(w.prompter.errors().size(), 1);
         const QString text = w.prompter.errors().first();

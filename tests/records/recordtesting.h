@@ -104,7 +104,7 @@ struct RecordWorld {
     {
         for (const QString &sql : statements)
             world.exec(sql);
-        dmod.LoadData();
+        dmod.loadData();
     }
     ClientDataset &rows(Kind kind) { return *dmod.dataset(kind); }
     int count(const QString &table) const

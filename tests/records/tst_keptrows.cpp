@@ -162,7 +162,7 @@ void TestKeptRows::randomChangesKeepEveryRowExact()
         q.addBindValue(m_rng.bounded(3) == 0 ? 1 : 0);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     }
-    dmod.LoadData();
+    dmod.loadData();
 
     QSqlDatabase second = Connection::openExtra(QStringLiteral("second"), world.dbPath());
     ScriptedContext context;

@@ -366,7 +366,7 @@ void TestLegacyText::olderDiskStructureRefused()
     file.close();
 
     DataModule dmod;
-    QVERIFY(!dmod.DataModuleCreate(world.prompter));
+    QVERIFY(!dmod.openAtStart(world.prompter));
     QCOMPARE(world.prompter.shown.size(), 1);
     const QString message = world.prompter.shown.first().text;
     for (const QString &part : {world.dbPath(), QStringLiteral("Firebird 2.5"), QStringLiteral("gbak -b"),

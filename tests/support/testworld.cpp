@@ -48,9 +48,9 @@ DataModule &TestWorld::openData()
 {
     closeData();
     m_dmod = std::make_unique<DataModule>();
-    if (!m_dmod->DataModuleCreate(prompter))
+    if (!m_dmod->openAtStart(prompter))
         qFatal("the test database did not open: %s", qPrintable(prompter.last()));
-    m_dmod->LoadData();
+    m_dmod->loadData();
     return *m_dmod;
 }
 

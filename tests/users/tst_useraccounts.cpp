@@ -2,7 +2,7 @@
 
 #include "data/clientdataset.h"
 #include "testworld.h"
-#include "users/userforms.h"
+#include "users/userdialogs.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -65,7 +65,7 @@ struct AccountShell {
 // Closes any account dialog that opens although none should.
 std::shared_ptr<bool> refuseDialog()
 {
-    return onModal<TNewUserForm>([](TNewUserForm *d) { d->reject(); });
+    return onModal<NewUserDialog>([](NewUserDialog *d) { d->reject(); });
 }
 
 void click(QWidget *w)
@@ -98,7 +98,7 @@ private slots:
     void addAccount()
     {
         AccountShell s;
-        auto ran = onModal<TNewUserForm>([](TNewUserForm *d) {
+        auto ran = onModal<NewUserDialog>([](NewUserDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("New user account"));
             QCOMPARE(d->size(), QSize(403, 182));
             QCOMPARE(d->rightsCB()->currentText(), QStringLiteral("Read/Write/Delete/Manage accounts"));
@@ -128,7 +128,7 @@ private slots:
     void addCancelled()
     {
         AccountShell s;
-        auto ran = onModal<TNewUserForm>([](TNewUserForm *d) {
+        auto ran = onModal<NewUserDialog>([](NewUserDialog *d) {
             QTest::keyClicks(d->userNameEdit(), QStringLiteral("dora"));
             click(d->cancelButton());
         });
@@ -140,7 +140,7 @@ private slots:
     void typedRightsEntryStoresMinusOneAndSuchAnAccountMeetsUndefinedRights()
     {
         AccountShell s;
-        auto ran = onModal<TNewUserForm>([](TNewUserForm *d) {
+        auto ran = onModal<NewUserDialog>([](NewUserDialog *d) {
             QTest::keyClicks(d->userNameEdit(), QStringLiteral("zed"));
             d->rightsCB()->lineEdit()->selectAll();
             QTest::keyClicks(d->rightsCB(), QStringLiteral("Superuser"));
@@ -214,7 +214,7 @@ private slots:
         for (const QString &a : answers)
             p.textAnswers << a;
         s.select(account);
-        auto ran = onModal<TEditUserForm>([](TEditUserForm *d) { click(d->cancelButton()); });
+        auto ran = onModal<EditUserDialog>([](EditUserDialog *d) { click(d->cancelButton()); });
         s.press("Button56");
         setPrompter(&s.world.prompter);
         QCOMPARE(*ran, opened);
@@ -229,7 +229,7 @@ private slots:
         AccountShell s;
         s.world.prompter.textAnswers << QStringLiteral("secret");
         s.select(QStringLiteral("bob"));
-        auto ran = onModal<TEditUserForm>([](TEditUserForm *d) {
+        auto ran = onModal<EditUserDialog>([](EditUserDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Edit user account"));
             QVERIFY(d->windowFlags() & Qt::WindowCloseButtonHint);
             QCOMPARE(d->userNameEdit()->text(), QStringLiteral("bob"));
@@ -365,7 +365,7 @@ private slots:
             s.world.prompter.textAnswers << p;
         s.select(account);
         ScriptedPrompter *prompter = &s.world.prompter;
-        auto ran = onModal<TEditUserForm>([=](TEditUserForm *d) {
+        auto ran = onModal<EditUserDialog>([=](EditUserDialog *d) {
             QTest::keyClick(d->rightsCB(), Qt::Key_Down);
             QCOMPARE(d->rightsPosition(), after);
             QCOMPARE(d->rightsCB()->currentText(), rightsEntries().at(after));
@@ -393,7 +393,7 @@ private slots:
         s.select(QStringLiteral("carl"));
         ScriptedPrompter *prompter = &s.world.prompter;
         prompter->clear();
-        auto ran = onModal<TEditUserForm>([prompter](TEditUserForm *d) {
+        auto ran = onModal<EditUserDialog>([prompter](EditUserDialog *d) {
             QCOMPARE(d->rightsPosition(), -1);
             d->rightsCB()->setFocus();
             QTest::keyClick(d->rightsCB(), Qt::Key_Down);
@@ -416,7 +416,7 @@ private slots:
         AccountShell s(QStringLiteral("bob"), QStringLiteral("secret"));
         s.world.prompter.textAnswers << QStringLiteral("secret");
         s.select(QStringLiteral("bob"));
-        auto ran = onModal<TEditUserForm>([](TEditUserForm *d) {
+        auto ran = onModal<EditUserDialog>([](EditUserDialog *d) {
             d->userNameEdit()->selectAll();
             QTest::keyClicks(d->userNameEdit(), QStringLiteral("bobby"));
             d->passwordEdit()->selectAll();
@@ -434,7 +434,7 @@ private slots:
         AccountShell s(QStringLiteral("bob"), QStringLiteral("secret"));
         s.select(QStringLiteral("admin")); // no password: no prompt
         ScriptedPrompter *prompter = &s.world.prompter;
-        auto ran = onModal<TEditUserForm>([prompter](TEditUserForm *d) {
+        auto ran = onModal<EditUserDialog>([prompter](EditUserDialog *d) {
             d->userNameEdit()->selectAll();
             QTest::keyClicks(d->userNameEdit(), QStringLiteral("boss"));
             click(d->saveButton());
@@ -454,7 +454,7 @@ private slots:
     {
         AccountShell s(QStringLiteral("admin"), QString(), 0); // carl is a second administrator
         s.select(QStringLiteral("admin"));
-        auto ran = onModal<TEditUserForm>([](TEditUserForm *d) {
+        auto ran = onModal<EditUserDialog>([](EditUserDialog *d) {
             for (int i = 0; i < 3; ++i)
                 QTest::keyClick(d->rightsCB(), Qt::Key_Down);
             QCOMPARE(d->rightsPosition(), 3);
@@ -476,7 +476,7 @@ private slots:
     {
         TestWorld w;
         DataModule &dmod = w.openData();
-        TNewUserForm form(dmod);
+        NewUserDialog form(dmod);
         form.show();
         QVERIFY(!form.saveButton()->isEnabled());
         QTest::keyClicks(form.userNameEdit(), QStringLiteral("a"));

@@ -1,4 +1,4 @@
-#include "app/aboutform.h"
+#include "app/aboutdialog.h"
 
 #include "app/brandedwindow.h"
 #include "app/clicklabel.h"
@@ -11,7 +11,7 @@
 namespace brevanta
 {
 
-TAboutForm::TAboutForm(const QString &webAddress, const QString &mailAddress, QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(const QString &webAddress, const QString &mailAddress, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About us"));
@@ -49,11 +49,11 @@ TAboutForm::TAboutForm(const QString &webAddress, const QString &mailAddress, QW
     layout->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(contact, &ClickLabel::doubleClicked, this, &TAboutForm::revealStatementBox);
+    connect(contact, &ClickLabel::doubleClicked, this, &AboutDialog::revealStatementBox);
     branded::centre(this);
 }
 
-void TAboutForm::showEvent(QShowEvent *event)
+void AboutDialog::showEvent(QShowEvent *event)
 {
     // The box opens unticked whatever the setting holds.
     m_osLabel->setText(QStringLiteral("Local OS version: ") + osDisplayName());

@@ -1,6 +1,6 @@
 #include "../app/shellfixture.h"
 
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
@@ -41,7 +41,7 @@ QPushButton *button(QWidget *w, const char *name)
 }
 } // namespace
 
-class TestLoginForm : public QObject
+class TestLoginDialog : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private slots:
     void dialogShape()
     {
         Accounts a;
-        TLoginForm login(*a.dmod, nullptr);
+        LoginDialog login(*a.dmod, nullptr);
         login.show();
         QCOMPARE(login.windowTitle(), QStringLiteral("Log in"));
         QCOMPARE(login.size(), QSize(412, 276));
@@ -82,7 +82,7 @@ private slots:
         Accounts a;
         if (!stored.isEmpty())
             WriteStrToIni(QStringLiteral("User"), QStringLiteral("Name"), stored);
-        TLoginForm login(*a.dmod, nullptr);
+        LoginDialog login(*a.dmod, nullptr);
         login.show();
         QComboBox *cb = login.usernameCB();
         QCOMPARE(cb->count(), 3);
@@ -146,7 +146,7 @@ private slots:
         Accounts a;
         session().SetUserRights(0);
         QLabel version(kDesignLabel);
-        TLoginForm login(*a.dmod, &version);
+        LoginDialog login(*a.dmod, &version);
         login.show();
         login.usernameCB()->setEditText(name);
         QTest::keyClicks(login.passwordEdit(), password);
@@ -168,7 +168,7 @@ private slots:
     {
         Accounts a;
         QLabel version(kDesignLabel);
-        TLoginForm login(*a.dmod, &version);
+        LoginDialog login(*a.dmod, &version);
         login.show();
         login.usernameCB()->setEditText(QStringLiteral("bob"));
         QTest::keyClicks(login.passwordEdit(), QStringLiteral("nope"));
@@ -187,7 +187,7 @@ private slots:
     void enterInPasswordEdit()
     {
         Accounts a;
-        TLoginForm login(*a.dmod, nullptr);
+        LoginDialog login(*a.dmod, nullptr);
         login.show();
         login.usernameCB()->setEditText(QStringLiteral("bob"));
         QTest::keyClicks(login.passwordEdit(), QStringLiteral("secret"));
@@ -205,7 +205,7 @@ private slots:
     void enterWithWrongPassword()
     {
         Accounts a;
-        TLoginForm login(*a.dmod, nullptr);
+        LoginDialog login(*a.dmod, nullptr);
         login.show();
         login.usernameCB()->setEditText(QStringLiteral("bob"));
         QTest::keyClicks(login.passwordEdit(), QStringLiteral("bad"));
@@ -219,7 +219,7 @@ private slots:
     void enterClosingTheMessageDoesNotLogInAgain()
     {
         Accounts a;
-        TLoginForm login(*a.dmod, nullptr);
+        LoginDialog login(*a.dmod, nullptr);
         login.show();
         login.usernameCB()->setEditText(QStringLiteral("bob"));
         QTest::keyClicks(login.passwordEdit(), QStringLiteral("bad"));
@@ -243,10 +243,10 @@ private slots:
     void cancelEndsWithoutLogIn()
     {
         Accounts a;
-        TSplashForm splash;
+        SplashScreen splash;
         splash.showNow();
         QLabel version(kDesignLabel);
-        TLoginForm login(*a.dmod, &version);
+        LoginDialog login(*a.dmod, &version);
         login.show();
         login.usernameCB()->setEditText(QStringLiteral("bob"));
         QTest::mouseClick(button(&login, "Button22"), Qt::LeftButton);
@@ -261,7 +261,7 @@ private slots:
     void escapeDoesNotCancel()
     {
         Accounts a;
-        TLoginForm login(*a.dmod, nullptr);
+        LoginDialog login(*a.dmod, nullptr);
         login.show();
         QTest::keyClick(&login, Qt::Key_Escape);
         QVERIFY(login.isVisible());
@@ -270,8 +270,9 @@ private slots:
     void cancelDuringModalRun()
     {
         Accounts a;
-        auto ran = onModal<TLoginForm>([](TLoginForm *d) { QTest::mouseClick(button(d, "Button22"), Qt::LeftButton); });
-        TLoginForm login(*a.dmod, nullptr);
+        auto ran =
+            onModal<LoginDialog>([](LoginDialog *d) { QTest::mouseClick(button(d, "Button22"), Qt::LeftButton); });
+        LoginDialog login(*a.dmod, nullptr);
         QCOMPARE(login.exec(), int(QDialog::Rejected));
         QVERIFY(*ran);
     }
@@ -279,7 +280,7 @@ private slots:
     void showCharacters()
     {
         Accounts a;
-        TLoginForm login(*a.dmod, nullptr);
+        LoginDialog login(*a.dmod, nullptr);
         login.show();
         auto *box = login.findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
@@ -295,11 +296,11 @@ private slots:
         Accounts a;
         QWidget main;
         main.show();
-        TLoginForm login(*a.dmod, nullptr, &main);
+        LoginDialog login(*a.dmod, nullptr, &main);
         login.show();
         QVERIFY(!main.isVisible());
     }
 };
 
-QTEST_MAIN(TestLoginForm)
-#include "tst_loginform.moc"
+QTEST_MAIN(TestLoginDialog)
+#include "tst_logindialog.moc"

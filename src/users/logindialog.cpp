@@ -1,4 +1,4 @@
-#include "users/loginform.h"
+#include "users/logindialog.h"
 
 #include "components/enterrelease.h"
 #include "core/errors.h"
@@ -36,7 +36,7 @@ void PopulateUserCB(QComboBox *cb, const DataModule &dmod)
     cb->setCurrentIndex(0);
 }
 
-TLoginForm::TLoginForm(DataModule &dmod, QLabel *versionLabel, QWidget *mainWindow, QWidget *parent)
+LoginDialog::LoginDialog(DataModule &dmod, QLabel *versionLabel, QWidget *mainWindow, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_dmod(dmod), m_versionLabel(versionLabel), m_mainWindow(mainWindow)
 {
@@ -45,12 +45,12 @@ TLoginForm::TLoginForm(DataModule &dmod, QLabel *versionLabel, QWidget *mainWind
     build();
 }
 
-QString TLoginForm::versionText(const QString &userName)
+QString LoginDialog::versionText(const QString &userName)
 {
     return QString(QStringLiteral("Logged in as: ") + userName + QStringLiteral(" | version 5    "));
 }
 
-void TLoginForm::build()
+void LoginDialog::build()
 {
     setFixedSize(412, 276);
     setAutoFillBackground(true);
@@ -73,7 +73,7 @@ void TLoginForm::build()
     m_passwordEdit->setObjectName(QStringLiteral("UserPasswordEdit"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     // Enter pressed and released in the password edit logs in.
-    connect(new EnterRelease(m_passwordEdit), &EnterRelease::released, this, &TLoginForm::SaveButtonClick);
+    connect(new EnterRelease(m_passwordEdit), &EnterRelease::released, this, &LoginDialog::logIn);
     m_showCharacters = new QCheckBox(QStringLiteral("Show characters"), this);
     m_showCharacters->setObjectName(QStringLiteral("CheckBox1"));
 
@@ -104,20 +104,20 @@ void TLoginForm::build()
     main->addStretch();
     main->addLayout(buttons);
 
-    connect(m_loginButton, &QPushButton::clicked, this, &TLoginForm::SaveButtonClick);
-    connect(m_cancelButton, &QPushButton::clicked, this, &TLoginForm::Button22Click);
-    connect(m_showCharacters, &QCheckBox::clicked, this, &TLoginForm::CheckBox1Click);
+    connect(m_loginButton, &QPushButton::clicked, this, &LoginDialog::logIn);
+    connect(m_cancelButton, &QPushButton::clicked, this, &LoginDialog::cancel);
+    connect(m_showCharacters, &QCheckBox::clicked, this, &LoginDialog::showCharactersClicked);
 }
 
-void TLoginForm::showEvent(QShowEvent *event)
+void LoginDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    FormShow();
+    prepareOnShow();
 }
 
-void TLoginForm::FormShow()
+void LoginDialog::prepareOnShow()
 {
     if (m_mainWindow)
         m_mainWindow->hide();
@@ -130,7 +130,7 @@ void TLoginForm::FormShow()
     m_passwordEdit->setFocus();
 }
 
-void TLoginForm::SaveButtonClick()
+void LoginDialog::logIn()
 {
     try {
         ClientDataset *users = m_dmod.dataset(Kind::User);
@@ -167,7 +167,7 @@ void TLoginForm::SaveButtonClick()
     }
 }
 
-void TLoginForm::Button22Click()
+void LoginDialog::cancel()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("SplashForm") && w->isVisible())
@@ -176,14 +176,14 @@ void TLoginForm::Button22Click()
     reject();
 }
 
-void TLoginForm::CheckBox1Click()
+void LoginDialog::showCharactersClicked()
 {
     // Ticking shows the characters; unticking does not mask them again.
     if (m_showCharacters->isChecked())
         m_passwordEdit->setEchoMode(QLineEdit::Normal);
 }
 
-void TLoginForm::keyPressEvent(QKeyEvent *event)
+void LoginDialog::keyPressEvent(QKeyEvent *event)
 {
     // Neither button is the cancel button: Escape does not end the program.
     if (event->key() == Qt::Key_Escape) {
@@ -193,12 +193,12 @@ void TLoginForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TLoginForm::closeEvent(QCloseEvent *event)
+void LoginDialog::closeEvent(QCloseEvent *event)
 {
     // Closed by the system (there is no close box): the same as "Cancel".
     if (!m_closing) {
         event->ignore();
-        Button22Click();
+        cancel();
         return;
     }
     QDialog::closeEvent(event);

@@ -1,4 +1,4 @@
-#include "app/splashform.h"
+#include "app/splashscreen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 namespace brevanta
 {
 
-TSplashForm::TSplashForm(QWidget *parent)
+SplashScreen::SplashScreen(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashForm"));
@@ -37,9 +37,9 @@ TSplashForm::TSplashForm(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TSplashForm::~TSplashForm() = default;
+SplashScreen::~SplashScreen() = default;
 
-void TSplashForm::showNow()
+void SplashScreen::showNow()
 {
     show();
     raise();

@@ -1,4 +1,4 @@
-#include "users/userforms.h"
+#include "users/userdialogs.h"
 
 #include "core/errors.h"
 #include "core/prompter.h"
@@ -45,7 +45,7 @@ QStringList rightsEntries()
             QStringLiteral("Read/Write"), QStringLiteral("Read")};
 }
 
-TNewUserForm::TNewUserForm(DataModule &dmod, QWidget *parent) : QDialog(parent), m_dmod(dmod)
+NewUserDialog::NewUserDialog(DataModule &dmod, QWidget *parent) : QDialog(parent), m_dmod(dmod)
 {
     setObjectName(QStringLiteral("NewUserForm"));
     setWindowTitle(QStringLiteral("New user account"));
@@ -96,21 +96,21 @@ TNewUserForm::TNewUserForm(DataModule &dmod, QWidget *parent) : QDialog(parent),
     main->addStretch();
     main->addLayout(buttons);
 
-    connect(m_userNameEdit, &QLineEdit::textChanged, this, &TNewUserForm::UserNameEditChange);
-    connect(m_showCharacters, &QCheckBox::clicked, this, &TNewUserForm::CheckBox1Click);
+    connect(m_userNameEdit, &QLineEdit::textChanged, this, &NewUserDialog::userNameChanged);
+    connect(m_showCharacters, &QCheckBox::clicked, this, &NewUserDialog::showCharactersClicked);
     // Only the user's own changes count: a pick from the list or typing.
-    connect(m_rightsCB, &QComboBox::activated, this, &TNewUserForm::UserRightsCBChange);
-    connect(m_rightsCB->lineEdit(), &QLineEdit::textEdited, this, &TNewUserForm::UserRightsCBChange);
+    connect(m_rightsCB, &QComboBox::activated, this, &NewUserDialog::rightsChanged);
+    connect(m_rightsCB->lineEdit(), &QLineEdit::textEdited, this, &NewUserDialog::rightsChanged);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_saveButton, &QPushButton::clicked, this, &TNewUserForm::SaveButtonClick);
+    connect(m_saveButton, &QPushButton::clicked, this, &NewUserDialog::save);
 }
 
-int TNewUserForm::rightsPosition() const
+int NewUserDialog::rightsPosition() const
 {
     return rightsEntries().indexOf(m_rightsCB->currentText());
 }
 
-void TNewUserForm::setRightsPosition(int position)
+void NewUserDialog::setRightsPosition(int position)
 {
     const bool was = m_updating;
     m_updating = true;
@@ -124,7 +124,7 @@ void TNewUserForm::setRightsPosition(int position)
     m_updating = was;
 }
 
-void TNewUserForm::showEvent(QShowEvent *event)
+void NewUserDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *screen = QApplication::primaryScreen())
@@ -132,18 +132,18 @@ void TNewUserForm::showEvent(QShowEvent *event)
     m_userNameEdit->setFocus();
 }
 
-void TNewUserForm::UserNameEditChange()
+void NewUserDialog::userNameChanged()
 {
     m_saveButton->setEnabled(!m_userNameEdit->text().isEmpty());
 }
 
-void TNewUserForm::CheckBox1Click()
+void NewUserDialog::showCharactersClicked()
 {
     if (m_showCharacters->isChecked())
         m_passwordEdit->setEchoMode(QLineEdit::Normal);
 }
 
-void TNewUserForm::UserRightsCBChange()
+void NewUserDialog::rightsChanged()
 {
     if (m_updating)
         return;
@@ -155,7 +155,7 @@ void TNewUserForm::UserRightsCBChange()
     afterRightsChange();
 }
 
-void TNewUserForm::SaveButtonClick()
+void NewUserDialog::save()
 {
     if (rightsPosition() == 0 && !session().managesAccounts()) {
         prompter().message(QStringLiteral("You do not have rights to manage user accounts."));
@@ -165,14 +165,14 @@ void TNewUserForm::SaveButtonClick()
     accept();
 }
 
-TEditUserForm::TEditUserForm(DataModule &dmod, QWidget *parent) : TNewUserForm(dmod, parent)
+EditUserDialog::EditUserDialog(DataModule &dmod, QWidget *parent) : NewUserDialog(dmod, parent)
 {
     setObjectName(QStringLiteral("EditUserForm"));
     setWindowTitle(QStringLiteral("Edit user account"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
-void TEditUserForm::fill(const QString &name, const QString &password, int rights)
+void EditUserDialog::fill(const QString &name, const QString &password, int rights)
 {
     m_updating = true;
     userNameEdit()->setText(name);
@@ -181,7 +181,7 @@ void TEditUserForm::fill(const QString &name, const QString &password, int right
     m_updating = false;
 }
 
-void TEditUserForm::afterRightsChange()
+void EditUserDialog::afterRightsChange()
 {
     // The last administrator account keeps its level.
     if (rightsPosition() == 0 || selectedAccountRights(m_dmod) != 0)

@@ -12,11 +12,11 @@ class ClickLabel;
 // "Welcome to Brevanta": shown at start without blocking the main window,
 // kept above other windows. Its check boxes write their settings at every
 // click; the buttons and the link ask the main window to act and then close.
-class TWelcomeForm : public QWidget
+class WelcomeWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TWelcomeForm(QWidget *parent = nullptr);
+    explicit WelcomeWindow(QWidget *parent = nullptr);
 
     QCheckBox *checkForUpdateCheck() const { return m_checkForUpdate; }
     QCheckBox *hideWelcomeFormCheck() const { return m_hideWelcome; }

@@ -12,12 +12,12 @@ namespace brevanta
 // start-up update check box, which opens unticked and writes its state at
 // every click. A double-click on the "Contact us" heading (Label1) asks the
 // main window to reveal its statement box.
-class TAboutForm : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
     // webAddress and mailAddress fill the two contact lines (empty: left out).
-    TAboutForm(const QString &webAddress, const QString &mailAddress, QWidget *parent = nullptr);
+    AboutDialog(const QString &webAddress, const QString &mailAddress, QWidget *parent = nullptr);
 
     QCheckBox *checkForUpdateCheck() const { return m_checkForUpdate; }
     QLabel *osLabel() const { return m_osLabel; }

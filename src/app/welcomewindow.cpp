@@ -1,4 +1,4 @@
-#include "app/welcomeform.h"
+#include "app/welcomewindow.h"
 
 #include "app/brandedwindow.h"
 #include "app/clicklabel.h"
@@ -10,7 +10,7 @@
 namespace brevanta
 {
 
-TWelcomeForm::TWelcomeForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+WelcomeWindow::WelcomeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("WelcomeForm"));
     setWindowTitle(QStringLiteral("Welcome to Brevanta"));
@@ -64,25 +64,25 @@ TWelcomeForm::TWelcomeForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::W
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(start, &QPushButton::clicked, this, &TWelcomeForm::Button1Click);
+    connect(start, &QPushButton::clicked, this, &WelcomeWindow::Button1Click);
     connect(later, &QPushButton::clicked, this, &QWidget::close);
-    connect(link, &ClickLabel::clicked, this, &TWelcomeForm::Label7Click);
+    connect(link, &ClickLabel::clicked, this, &WelcomeWindow::Label7Click);
     branded::centre(this);
 }
 
-void TWelcomeForm::showEvent(QShowEvent *event)
+void WelcomeWindow::showEvent(QShowEvent *event)
 {
     m_checkForUpdate->setChecked(ReadBoolFromIni(QStringLiteral("Updates"), QStringLiteral("startup")));
     QWidget::showEvent(event);
 }
 
-void TWelcomeForm::Button1Click()
+void WelcomeWindow::Button1Click()
 {
     emit startTutorial();
     close();
 }
 
-void TWelcomeForm::Label7Click()
+void WelcomeWindow::Label7Click()
 {
     emit startImport();
     close();

@@ -22,20 +22,20 @@ void PopulateUserCB(QComboBox *cb, const DataModule &dmod);
 // Accepted after a successful log-in and with Rejected by "Cancel" (the
 // program then ends). A successful or tried log-in sets the session's user
 // name and rights level, the main window's version label and User/Name.
-class TLoginForm : public QDialog
+class LoginDialog : public QDialog
 {
     Q_OBJECT
 public:
     // versionLabel and mainWindow may be null (tests).
-    TLoginForm(DataModule &dmod, QLabel *versionLabel, QWidget *mainWindow = nullptr, QWidget *parent = nullptr);
+    LoginDialog(DataModule &dmod, QLabel *versionLabel, QWidget *mainWindow = nullptr, QWidget *parent = nullptr);
 
     // The text the main window's version label gets at log-in.
     static QString versionText(const QString &userName);
 
-    void FormShow();
-    void SaveButtonClick();
-    void Button22Click();
-    void CheckBox1Click();
+    void prepareOnShow();
+    void logIn();
+    void cancel();
+    void showCharactersClicked();
 
     QComboBox *usernameCB() const { return m_usernameCB; }
     QLineEdit *passwordEdit() const { return m_passwordEdit; }

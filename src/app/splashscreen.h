@@ -10,12 +10,12 @@ namespace brevanta
 // "Loading..": a borderless black window centred on the desktop, with the
 // hourglass cursor, shown around long operations. Create it, call showNow()
 // before the work and delete it afterwards.
-class TSplashForm : public QWidget
+class SplashScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TSplashForm(QWidget *parent = nullptr);
-    ~TSplashForm() override;
+    explicit SplashScreen(QWidget *parent = nullptr);
+    ~SplashScreen() override;
 
     // Shows the window and paints it at once.
     void showNow();

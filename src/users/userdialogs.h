@@ -18,11 +18,11 @@ QStringList rightsEntries();
 // "New user account": user name, password, rights. "Save" closes with OK and
 // is enabled only while the user name is not empty. Rights changes are
 // refused to a logged-in level above 0; saving an administrator entry too.
-class TNewUserForm : public QDialog
+class NewUserDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TNewUserForm(DataModule &dmod, QWidget *parent = nullptr);
+    explicit NewUserDialog(DataModule &dmod, QWidget *parent = nullptr);
 
     // The position of the rights entry the combo box shows (exact text of an
     // entry), -1 when its text matches none.
@@ -35,10 +35,10 @@ public:
     QPushButton *saveButton() const { return m_saveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
-    void UserNameEditChange();
-    void CheckBox1Click();
-    void UserRightsCBChange();
-    void SaveButtonClick();
+    void userNameChanged();
+    void showCharactersClicked();
+    void rightsChanged();
+    void save();
 
 protected:
     // The edit dialog adds its own check after the common one.
@@ -59,11 +59,11 @@ private:
 
 // "Edit user account": the same window with a close box. With only one
 // administrator account left, that account cannot be given another level.
-class TEditUserForm : public TNewUserForm
+class EditUserDialog : public NewUserDialog
 {
     Q_OBJECT
 public:
-    explicit TEditUserForm(DataModule &dmod, QWidget *parent = nullptr);
+    explicit EditUserDialog(DataModule &dmod, QWidget *parent = nullptr);
 
     // Fills the dialog from an account row.
     void fill(const QString &name, const QString &password, int rights);
