@@ -18,10 +18,15 @@ namespace ChangeJournal
 namespace
 {
 
-QHash<QString, std::vector<Entry>> g_entries;
-QSet<QString> g_noCounter;
+QHash<QString, std::vector<Entry>> g_entries; // by connection and table
+QSet<QString> g_noCounter;                    // connection and table
 qint64 g_seq = 0;
 int g_epoch = 0;
+
+QString entryKey(const QString &connection, const QString &table)
+{
+    return connection + QLatin1Char('\n') + table.toUpper();
+}
 
 const QRegularExpression &insertPattern()
 {
@@ -70,13 +75,14 @@ QString counterName(const QString &table)
     return table.toUpper() + QStringLiteral("_CHANGES");
 }
 
-std::optional<qint64> readCounter(const QString &table)
+std::optional<qint64> readCounter(const QString &table, const QString &connection)
 {
     const QString t = table.toUpper();
-    if (g_noCounter.contains(t) || !Connection::isOpen())
+    const QString key = entryKey(connection, t);
+    if (g_noCounter.contains(key) || !Connection::isOpen(connection))
         return std::nullopt;
     try {
-        FbStatement st(Connection::database());
+        FbStatement st(Connection::database(connection));
         st.prepare(QStringLiteral("SELECT GEN_ID(") + counterName(t) + QStringLiteral(", 0) FROM RDB$DATABASE"));
         st.execute();
         if (!st.fetch())
@@ -86,7 +92,7 @@ std::optional<qint64> readCounter(const QString &table)
         return value;
     } catch (const DbError &) {
         // A database without counters: its readers always read in full.
-        g_noCounter.insert(t);
+        g_noCounter.insert(key);
         return std::nullopt;
     }
 }
@@ -96,10 +102,10 @@ qint64 lastSeq()
     return g_seq;
 }
 
-std::vector<Entry> since(const QString &table, qint64 seq)
+std::vector<Entry> since(const QString &connection, const QString &table, qint64 seq)
 {
     std::vector<Entry> out;
-    const auto it = g_entries.constFind(table.toUpper());
+    const auto it = g_entries.constFind(entryKey(connection, table));
     if (it == g_entries.constEnd())
         return out;
     for (const Entry &e : *it)
@@ -120,17 +126,17 @@ int epoch()
     return g_epoch;
 }
 
-void note(const QString &table, std::optional<int> id, int rows)
+void note(const QString &connection, const QString &table, std::optional<int> id, int rows)
 {
     Entry e;
     e.seq = ++g_seq;
     e.known = id.has_value();
     e.id = id.value_or(0);
     e.rows = rows;
-    g_entries[table.toUpper()].push_back(e);
+    g_entries[entryKey(connection, table)].push_back(e);
 }
 
-void noteStatement(const QString &sql, const QHash<QString, QVariant> &params, int rows)
+void noteStatement(const QString &connection, const QString &sql, const QHash<QString, QVariant> &params, int rows)
 {
     const QRegularExpressionMatch insert = insertPattern().match(sql);
     if (insert.hasMatch()) {
@@ -141,18 +147,18 @@ void noteStatement(const QString &sql, const QHash<QString, QVariant> &params, i
             for (int i = 0; i < columns.size(); ++i)
                 if (columns[i].trimmed().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
                     id = idOf(values[i], params);
-        note(insert.captured(1), id, rows);
+        note(connection, insert.captured(1), id, rows);
         return;
     }
     const QRegularExpressionMatch byId = byIdPattern().match(sql);
     if (byId.hasMatch()) {
         const QString table = byId.captured(1).isEmpty() ? byId.captured(2) : byId.captured(1);
-        note(table, idOf(byId.captured(3), params), rows);
+        note(connection, table, idOf(byId.captured(3), params), rows);
         return;
     }
     const QRegularExpressionMatch any = anyWritePattern().match(sql);
     if (any.hasMatch())
-        note(any.captured(1), std::nullopt, rows);
+        note(connection, any.captured(1), std::nullopt, rows);
 }
 
 void install(QSqlDatabase db)

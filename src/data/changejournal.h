@@ -33,13 +33,16 @@ struct Entry {
 // "STRAINS" -> "STRAINS_CHANGES".
 QString counterName(const QString &table);
 
-// The table's change counter, or none when the database has no counter for it.
-std::optional<qint64> readCounter(const QString &table);
+// The table's change counter read on the named connection, or none when
+// that database has no counter for it.
+std::optional<qint64> readCounter(const QString &table, const QString &connection);
 
 // The position after the last entry.
 qint64 lastSeq();
-// Entries of table after position seq, oldest first.
-std::vector<Entry> since(const QString &table, qint64 seq);
+// Entries of table written on the connection after position seq, oldest
+// first. Another connection's changes are someone else's, even in this
+// program: a dataset that sees them in the counter reads in full.
+std::vector<Entry> since(const QString &connection, const QString &table, qint64 seq);
 // A new database: forgets every entry and every missing counter (positions
 // taken before no longer compare with anything after).
 void reset();
@@ -51,8 +54,8 @@ int epoch();
 // ... WHERE ID = n" and "DELETE FROM T WHERE ID = :id" name one record;
 // any other insert, update or delete of T is noted as a change of unknown
 // rows (readers of T then read it in full).
-void noteStatement(const QString &sql, const QHash<QString, QVariant> &params, int rows);
-void note(const QString &table, std::optional<int> id, int rows);
+void noteStatement(const QString &connection, const QString &sql, const QHash<QString, QVariant> &params, int rows);
+void note(const QString &connection, const QString &table, std::optional<int> id, int rows);
 
 // Creates whichever change counters, their triggers and the schema's indexes
 // a database made before them lacks, all in one transaction. Throws DbError.

@@ -18,7 +18,8 @@ namespace brevanta
 
 // ---------------------------------------------------------------- BrowseQuery
 
-BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *parent) : QObject(parent), m_sql(sql)
+BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *parent)
+    : QObject(parent), m_sql(sql), m_connection(Connection::defaultName())
 {
     setObjectName(name);
 }
@@ -34,9 +35,9 @@ QVariant BrowseRow::value(const QString &field) const
 void BrowseQuery::forEachRow(const std::function<void(const BrowseRow &)> &rowFn) const
 {
     const QString statement = text();
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_connection))
         throw DbError(QStringLiteral("The database is not open."), statement);
-    FbStatement st(Connection::database());
+    FbStatement st(Connection::database(m_connection));
     st.prepare(statement);
     st.execute();
     const BrowseRow row(st);
@@ -281,7 +282,7 @@ int ClientDataset::appendRows(FbStatement &st, Storage &storage)
 
 void ClientDataset::refresh()
 {
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_query->connectionName()))
         throw DbError(QStringLiteral("The database is not open."), m_query->text());
     const BrowseShape shape = BrowseShape::parse(m_query->sql());
     if (m_active && shape.simple) {
@@ -297,17 +298,17 @@ void ClientDataset::refresh()
 
 void ClientDataset::refreshInFull()
 {
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_query->connectionName()))
         throw DbError(QStringLiteral("The database is not open."), m_query->text());
     const BrowseShape shape = BrowseShape::parse(m_query->sql());
     // The counter before the rows: a change by anyone after it shows as a
     // counter that moved more than this program's own changes.
     const std::optional<qint64> counter =
-        shape.simple ? ChangeJournal::readCounter(shape.table) : std::optional<qint64>();
+        shape.simple ? ChangeJournal::readCounter(shape.table, m_query->connectionName()) : std::optional<qint64>();
     const qint64 seq = ChangeJournal::lastSeq();
     const int epoch = ChangeJournal::epoch();
 
-    FbStatement st(Connection::database());
+    FbStatement st(Connection::database(m_query->connectionName()));
     st.prepare(shape.fetchText(m_query->text()));
     st.execute();
     if (!m_active)
@@ -501,10 +502,11 @@ bool ClientDataset::keepRows(const BrowseShape &shape)
     }
 
     // Nobody else wrote: the counter moved by exactly this program's rows.
-    const std::optional<qint64> counter = ChangeJournal::readCounter(shape.table);
+    const std::optional<qint64> counter = ChangeJournal::readCounter(shape.table, m_query->connectionName());
     if (!counter)
         return false;
-    const std::vector<ChangeJournal::Entry> changes = ChangeJournal::since(shape.table, m_syncSeq);
+    const std::vector<ChangeJournal::Entry> changes =
+        ChangeJournal::since(m_query->connectionName(), shape.table, m_syncSeq);
     qint64 own = 0;
     std::vector<int> ids;
     for (const ChangeJournal::Entry &e : changes) {
@@ -521,7 +523,7 @@ bool ClientDataset::keepRows(const BrowseShape &shape)
     const int firstNew = m_storedCount;
     if (!ids.empty()) {
         try {
-            FbStatement st(Connection::database());
+            FbStatement st(Connection::database(m_query->connectionName()));
             st.prepare(shape.rowsText(ids));
             st.execute();
             m_storedCount += appendRows(st, *m_storage);

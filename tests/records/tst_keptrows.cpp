@@ -13,6 +13,7 @@
 #include "data/changejournal.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
+#include "data/dbcreate.h"
 #include "recordtesting.h"
 
 #include <QRandomGenerator>
@@ -118,6 +119,7 @@ private slots:
     void textsOrderAsTheEngineOrdersThem();
     void randomChangesKeepEveryRowExact();
     void countersComeToAnOldDatabaseOnce();
+    void anotherConnectionsChangesAreNotOwn();
 };
 
 void TestKeptRows::textsOrderAsTheEngineOrdersThem()
@@ -373,17 +375,50 @@ void TestKeptRows::countersComeToAnOldDatabaseOnce()
                  .toInt(),
              1);
     // The counter moves with every changed row, whoever writes it.
-    const qint64 before = *ChangeJournal::readCounter(QStringLiteral("STRAINS"));
+    const qint64 before = *ChangeJournal::readCounter(QStringLiteral("STRAINS"), Connection::defaultName());
     world.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME) VALUES (1, 'a')"));
     world.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME) VALUES (2, 'b')"));
     world.exec(QStringLiteral("UPDATE STRAINS SET NAME = 'c'"));
-    QCOMPARE(*ChangeJournal::readCounter(QStringLiteral("STRAINS")) - before, 4);
+    QCOMPARE(*ChangeJournal::readCounter(QStringLiteral("STRAINS"), Connection::defaultName()) - before, 4);
     // A change by someone else is read in full; the program's own change is patched.
     again.reload(Kind::Strain);
     QCOMPARE(again.dataset(Kind::Strain)->lastRefreshPath(), ClientDataset::RefreshPath::Full);
     MarkStatements::markRows(again, Kind::Strain, {2}, 1);
     QCOMPARE(again.dataset(Kind::Strain)->lastRefreshPath(), ClientDataset::RefreshPath::Kept);
     QCOMPARE(again.dataset(Kind::Strain)->value(1, QStringLiteral("COLOR")).toInt(), 1);
+}
+
+// Two data modules in one program, each on its own connection and database:
+// what one of them wrote is no change of the other's own, so a row changed
+// beside them by someone else is never missed.
+void TestKeptRows::anotherConnectionsChangesAreNotOwn()
+{
+    TestWorld world;
+    DataModule &first = world.openData();
+    for (int id = 1; id <= 3; ++id)
+        world.exec(QStringLiteral("INSERT INTO STRAINS (ID, STRAINNO, NAME) VALUES (%1, %1, 'first')").arg(id));
+
+    const QString otherPath = world.folder() + QStringLiteral("other.fdb");
+    createDatabase(otherPath, false);
+    DataModule other;
+    other.setConnectionName(QStringLiteral("other"));
+    other.openDatabase(otherPath);
+    other.loadData();
+    QSqlQuery seed(Connection::database(QStringLiteral("other")));
+    QVERIFY2(seed.exec(QStringLiteral("INSERT INTO STRAINS (ID, STRAINNO, NAME) VALUES (2, 2, 'other')")),
+             qPrintable(seed.lastError().text()));
+    other.reload(Kind::Strain);
+
+    first.reload(Kind::Strain);
+    MarkStatements::markRows(first, Kind::Strain, {1}, 1);
+    QCOMPARE(first.dataset(Kind::Strain)->lastRefreshPath(), ClientDataset::RefreshPath::Kept);
+
+    MarkStatements::markRows(other, Kind::Strain, {2}, 2);
+    world.exec(QStringLiteral("UPDATE STRAINS SET NAME = 'outside' WHERE ID = 3"));
+    MarkStatements::markRows(first, Kind::Strain, {1}, 3);
+    QCOMPARE(first.dataset(Kind::Strain)->lastRefreshPath(), ClientDataset::RefreshPath::Full);
+    compareWithFullRead(*first.dataset(Kind::Strain), {}, QStringLiteral("after a change beside both"));
+    Connection::close(QStringLiteral("other"));
 }
 
 QTEST_MAIN(TestKeptRows)

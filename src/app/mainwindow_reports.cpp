@@ -1,0 +1,67 @@
+// The print menus of the record, species and custom-list pages: opened by
+// each page's "Print" button and by a right click on a custom grid. The
+// report commands get the grids' selections, their repainting and the busy
+// window from here.
+
+#include "app/mainwindow.h"
+#include "app/splashscreen.h"
+#include "reports/reportcommands.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace brevanta
+{
+
+void MainWindow::ReportsDeleter::operator()(ReportCommands *reports) const
+{
+    delete reports;
+}
+
+ReportCommands &MainWindow::reports()
+{
+    if (!m_reports) {
+        ReportCommands::Hooks hooks;
+        hooks.selectedIds = [this](const QString &name) {
+            RecordGrid *g = grid(name);
+            return g ? g->selectedIds() : QList<int>();
+        };
+        hooks.suspendGrid = [this](const QString &name, bool suspended) {
+            if (RecordGrid *g = grid(name))
+                g->setUpdatesEnabled(!suspended);
+        };
+        auto splash = std::make_shared<std::unique_ptr<SplashScreen>>();
+        hooks.busy = [this, splash](bool busy) {
+            if (busy) {
+                *splash = std::make_unique<SplashScreen>(this);
+                (*splash)->showNow();
+            } else {
+                splash->reset();
+            }
+        };
+        m_reports.reset(new ReportCommands(m_dmod, std::move(hooks), this));
+    }
+    return *m_reports;
+}
+
+void MainWindow::printRecords(Kind kind)
+{
+    if (const PrintMenuSpec *spec = printMenuFor(kind, false))
+        reports().menu(printMenuIndex(*spec))->popup(QCursor::pos());
+}
+
+void MainWindow::printCustomList(Kind kind)
+{
+    if (const PrintMenuSpec *spec = printMenuFor(kind, true))
+        reports().menu(printMenuIndex(*spec))->popup(QCursor::pos());
+}
+
+void MainWindow::wireReportCommands()
+{
+    for (const PrintMenuSpec &spec : printMenus())
+        if (spec.custom)
+            if (RecordGrid *g = grid(QLatin1String(spec.grid)))
+                g->setPopupMenu(reports().menu(printMenuIndex(spec)));
+}
+
+} // namespace brevanta

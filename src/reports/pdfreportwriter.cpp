@@ -1,0 +1,122 @@
+#include "reports/pdfreportwriter.h"
+
+#include "core/errors.h"
+#include "reports/reportlayout.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+namespace brevanta
+{
+
+namespace
+{
+
+QString cannotWrite(const QString &fileName, const QString &why = {})
+{
+    QString text = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(fileName));
+    if (!why.isEmpty())
+        text += QLatin1Char('\n') + why;
+    return text;
+}
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+QByteArray pdfString(const QString &s)
+{
+    QByteArray utf16("\xFE\xFF", 2);
+    for (QChar c : s) {
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
+}
+
+} // namespace
+
+void setPdfDocumentInfo(const QString &fileName, const QString &title, const QString &author, const QString &subject,
+                        const QString &creator)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite))
+        throw AppError(cannotWrite(fileName, file.errorString()));
+    const qint64 size = file.size();
+    const qint64 tailStart = std::max<qint64>(0, size - 2048);
+    file.seek(tailStart);
+    const QString tail = QString::fromLatin1(file.readAll());
+    static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+)\\s+R"));
+    static const QRegularExpression startRe(QStringLiteral("startxref\\s+(\\d+)"));
+    const int trailer = tail.lastIndexOf(QStringLiteral("trailer"));
+    const QRegularExpressionMatch sizeM = sizeRe.match(tail, trailer);
+    const QRegularExpressionMatch rootM = rootRe.match(tail, trailer);
+    const QRegularExpressionMatch startM = startRe.match(tail, trailer);
+    if (trailer < 0 || !sizeM.hasMatch() || !rootM.hasMatch() || !startM.hasMatch())
+        throw AppError(cannotWrite(fileName, QStringLiteral("Its document information could not be added.")));
+
+    const int object = sizeM.captured(1).toInt();
+    QByteArray update = "\n";
+    const qint64 objectOffset = size + update.size();
+    update +=
+        QByteArray::number(object) + " 0 obj\n<<\n/Title " + pdfString(title) + "\n/Author " + pdfString(author) +
+        "\n/Subject " + pdfString(subject) + "\n/Creator " + pdfString(creator) + "\n/Producer " + pdfString(creator) +
+        "\n/CreationDate (D:" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+        ")\n>>\nendobj\n";
+    const qint64 xrefOffset = size + update.size();
+    update += "xref\n" + QByteArray::number(object) + " 1\n" +
+              QByteArray::number(objectOffset).rightJustified(10, '0') + " 00000 n \n";
+    update += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + rootM.captured(1).toLatin1() +
+              " R\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + startM.captured(1).toLatin1() +
+              "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
+    file.seek(size);
+    if (file.write(update) != update.size() || !file.flush())
+        throw AppError(cannotWrite(fileName, file.errorString()));
+}
+
+PdfReportWriter::PdfReportWriter(const QString &fileName) : m_fileName(fileName) {}
+
+PdfReportWriter::~PdfReportWriter()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+void PdfReportWriter::begin(const ReportLayout &report)
+{
+    const ReportTemplate &t = report.reportTemplate();
+    m_title = t.title;
+    m_writer = std::make_unique<QPdfWriter>(m_fileName);
+    m_writer->setResolution(kResolution);
+    m_writer->setTitle(t.title);
+    m_writer->setCreator(QStringLiteral("Brevanta"));
+    m_writer->setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), t.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_writer.get()))
+        throw AppError(cannotWrite(m_fileName));
+    m_firstPage = true;
+}
+
+void PdfReportWriter::writePage(const Page &page)
+{
+    if (!m_firstPage)
+        m_writer->newPage();
+    m_firstPage = false;
+    paintPage(*m_painter, page, kResolution);
+}
+
+void PdfReportWriter::finish()
+{
+    if (!m_painter->end())
+        throw AppError(cannotWrite(m_fileName));
+    m_painter.reset();
+    m_writer.reset();
+    setPdfDocumentInfo(m_fileName, m_title, QStringLiteral("Brevanta"), QStringLiteral("Brevanta PDF export"),
+                       QStringLiteral("Brevanta"));
+}
+
+} // namespace brevanta

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "reports/reportwriter.h"
+
+#include <memory>
+
+class QPainter;
+class QPdfWriter;
+
+namespace brevanta
+{
+
+// Writes a report as PDF: vector pages with the text as text (searchable and
+// copyable), A4 in the template's orientation, the author "Brevanta" and the
+// subject "Brevanta PDF export" in the document information.
+class PdfReportWriter : public ReportWriter
+{
+public:
+    explicit PdfReportWriter(const QString &fileName);
+    ~PdfReportWriter() override;
+
+    void begin(const ReportLayout &report) override;
+    void writePage(const Page &page) override;
+    void finish() override;
+
+    static constexpr int kResolution = 600;
+
+private:
+    QString m_fileName;
+    QString m_title;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_firstPage = true;
+};
+
+// Appends an update of a PDF file's document information (title, author,
+// subject, creator); throws AppError naming the file when it cannot.
+void setPdfDocumentInfo(const QString &fileName, const QString &title, const QString &author, const QString &subject,
+                        const QString &creator);
+
+} // namespace brevanta

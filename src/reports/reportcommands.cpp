@@ -1,0 +1,208 @@
+#include "reports/reportcommands.h"
+
+#include "core/errors.h"
+#include "core/prompter.h"
+#include "data/clientdataset.h"
+#include "data/datamodule.h"
+#include "reports/pdfreportwriter.h"
+#include "reports/reportlayout.h"
+#include "reports/reporttemplate.h"
+
+#include <QMenu>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace brevanta
+{
+
+namespace
+{
+
+struct FormatFile {
+    const char *filter;
+    const char *suffix;
+};
+const FormatFile kFormatFiles[] = {
+    {"Adobe PDF files (*.pdf)|*.pdf", "pdf"}, {"HTML files (*.html)|*.html", "html"},
+    {"CSV files (*.csv)|*.csv", "csv"},       {"Rich text files (*.rtf)|*.rtf", "rtf"},
+    {"Text files (*.txt)|*.txt", "txt"},      {"TIFF images (*.tif)|*.tif", "tif"},
+    {"JPEG images (*.jpg)|*.jpg", "jpg"},     {"Bitmap images (*.bmp)|*.bmp", "bmp"},
+    {"GIF images (*.gif)|*.gif", "gif"},
+};
+
+// Runs undo when the scope ends, also when an error leaves it.
+template <typename F> struct Finally {
+    F undo;
+    ~Finally() { undo(); }
+};
+template <typename F> Finally<F> finally(F f)
+{
+    return Finally<F>{std::move(f)};
+}
+
+} // namespace
+
+ReportCommands::ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogParent)
+    : m_dmod(dmod), m_hooks(std::move(hooks)), m_parent(dialogParent), m_sets(dmod)
+{
+    m_menus.resize(printMenus().size(), nullptr);
+    if (!m_hooks.preview)
+        m_hooks.preview = [this](const ReportLayout &report) { showPreview(report, m_parent); };
+}
+
+ReportCommands::~ReportCommands() = default;
+
+QMenu *ReportCommands::menu(int index)
+{
+    QMenu *&menu = m_menus[static_cast<size_t>(index)];
+    if (!menu)
+        menu = buildPrintMenu(index, m_parent, [this](const ReportCommand &c) {
+            try {
+                run(c);
+            } catch (const AppError &e) {
+                prompter().error(e.message());
+            }
+        });
+    return menu;
+}
+
+QString ReportCommands::fileFilter(ExportFormat format)
+{
+    return QLatin1String(kFormatFiles[static_cast<int>(format)].filter);
+}
+
+QString ReportCommands::fileSuffix(ExportFormat format)
+{
+    return QLatin1String(kFormatFiles[static_cast<int>(format)].suffix);
+}
+
+std::unique_ptr<ReportWriter> ReportCommands::writerFor(ExportFormat format, const QString &fileName)
+{
+    switch (format) {
+    case ExportFormat::Pdf:
+        return std::make_unique<PdfReportWriter>(fileName);
+    default:
+        return nullptr;
+    }
+}
+
+void ReportCommands::produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use)
+{
+    const PrintMenuSpec &spec = printMenus()[static_cast<size_t>(command.menu)];
+    const ReportTemplate &tmpl = reportTemplate(QLatin1String(command.detailed ? spec.detail : spec.overview));
+    ReportDataSet &set = m_sets.byName(QLatin1String(spec.dataSet));
+    const QString grid = QLatin1String(spec.grid);
+    const bool file = command.output != ReportOutput::Preview;
+
+    m_last = Run();
+    m_last.menu = QLatin1String(spec.name);
+    m_last.templateName = tmpl.name;
+    m_last.output = command.output;
+    m_last.format = command.format;
+
+    auto suspend = [this, grid](bool on) {
+        if (m_hooks.suspendGrid)
+            m_hooks.suspendGrid(grid, on);
+    };
+    if (file && m_hooks.busy)
+        m_hooks.busy(true);
+    auto unbusy = finally([&] {
+        if (file && m_hooks.busy)
+            m_hooks.busy(false);
+    });
+
+    // Every command sets the range it prints; "Selected" narrows the rows
+    // and prints them first to last (species, which have no narrowing, print
+    // the current one).
+    std::unique_ptr<Narrowing> narrowing;
+    const NarrowingSpec *narrow = narrowingFor(spec.kind, spec.custom);
+    if (command.scope == ReportScope::Selected && !narrow) {
+        set.setCurrentToCurrent();
+    } else {
+        set.setFirstToLast();
+        if (command.scope == ReportScope::Selected) {
+            const QList<int> selected = m_hooks.selectedIds ? m_hooks.selectedIds(grid) : QList<int>();
+            narrowing = std::make_unique<Narrowing>(m_sets, *narrow, idsToNarrow(*set.dataset(), selected), suspend);
+            m_last.statement = narrowing->statement();
+        }
+    }
+    const bool suspended = file && !narrowing;
+    if (suspended)
+        suspend(true);
+    auto resume = finally([&] {
+        if (suspended)
+            suspend(false);
+    });
+
+    ClientDataset &ds = *set.dataset();
+    std::vector<int> rows = set.rows();
+    const int idField = ds.fieldIndex(QStringLiteral("ID"));
+    for (int row : rows)
+        m_last.ids << (idField >= 0 ? ds.intValue(row, idField) : row);
+    const ReportLayout layout(tmpl, ds, std::move(rows));
+    m_last.pages = layout.pageCount();
+    use(layout);
+    if (narrowing)
+        narrowing->release();
+}
+
+void ReportCommands::run(const ReportCommand &command)
+{
+    m_last = Run();
+    if (command.output == ReportOutput::Preview) {
+        produce(command, [this](const ReportLayout &report) { m_hooks.preview(report); });
+        return;
+    }
+    const ExportFormat format = command.output == ReportOutput::Pdf ? ExportFormat::Pdf : command.format;
+    if (!writerFor(format, QString())) {
+        prompter().message(QStringLiteral("This export format is not available yet."));
+        return;
+    }
+    // The file is named before the report is produced: pages are written
+    // one at a time from the rows, so the rows must still be there.
+    Prompter::FileDialog dialog;
+    dialog.title = QStringLiteral("Export to ") + exportFormatCaption(format);
+    dialog.filter = fileFilter(format);
+    dialog.defaultSuffix = fileSuffix(format);
+    const std::optional<QString> name = prompter().saveFile(dialog);
+    if (!name || name->isEmpty())
+        return;
+    produce(command, [&](const ReportLayout &report) {
+        std::unique_ptr<ReportWriter> writer = writerFor(format, *name);
+        writeReport(report, *writer);
+    });
+    m_last.file = *name;
+}
+
+void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), report.reportTemplate().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(report.reportTemplate().title);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("ReportPreview"));
+    dialog.setWindowTitle(report.reportTemplate().title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) {
+        QPainter painter(p);
+        const double dpi = p->resolution();
+        // The print dialog's page range, when one was chosen.
+        const QPageRanges ranges = p->pageRanges();
+        bool first = true;
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (!ranges.isEmpty() && !ranges.contains(i + 1))
+                continue;
+            if (!first)
+                p->newPage();
+            first = false;
+            paintPage(painter, report.page(i), dpi);
+        }
+    });
+    dialog.exec();
+}
+
+} // namespace brevanta
