@@ -82,7 +82,7 @@ std::optional<qint64> readCounter(const QString &table, const QString &connectio
     if (g_noCounter.contains(key) || !Connection::isOpen(connection))
         return std::nullopt;
     try {
-        FbStatement st(Connection::database(connection));
+        FbStatement st(Connection::database(connection), FbStatement::Access::ReadOnly);
         st.prepare(QStringLiteral("SELECT GEN_ID(") + counterName(t) + QStringLiteral(", 0) FROM RDB$DATABASE"));
         st.execute();
         if (!st.fetch())
