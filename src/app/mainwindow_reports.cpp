@@ -5,9 +5,11 @@
 
 #include "app/mainwindow.h"
 #include "app/splashscreen.h"
+#include "reports/exportoptionsdialog.h"
 #include "reports/reportcommands.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 
 namespace brevanta
@@ -39,6 +41,13 @@ ReportCommands &MainWindow::reports()
                 splash->reset();
             }
         };
+        hooks.progress = [splash](int done, int total) {
+            if (*splash && (done % 25 == 0 || done == total)) {
+                (*splash)->statusLabel()->setText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
+                (*splash)->repaint();
+            }
+        };
+        hooks.exportOptions = [this](const QString &format) { return askExportOptions(format, this); };
         m_reports.reset(new ReportCommands(m_dmod, std::move(hooks), this));
     }
     return *m_reports;

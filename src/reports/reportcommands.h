@@ -2,6 +2,9 @@
 
 #include "reports/printmenus.h"
 #include "reports/reportdata.h"
+#include "reports/reportwriter.h"
+
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -26,6 +29,15 @@ class ReportWriter;
 class ReportCommands
 {
 public:
+    // The options of an export: which pages, and whether to open the file
+    // afterwards (off unless the user ticks it).
+    struct ExportOptions {
+        enum class Pages { All, Current, Listed };
+        Pages pages = Pages::All;
+        QString listed; // "1-3, 5" for Listed
+        bool openAfterwards = false;
+    };
+
     // What the commands need of the main window.
     struct Hooks {
         // The IDs of a grid's selected rows, in the order they were selected.
@@ -36,12 +48,18 @@ public:
         std::function<void(bool busy)> busy;
         // Shows a laid-out report (default: the modal print preview).
         std::function<void(const ReportLayout &report)> preview;
+        // Pages written so far of a file report.
+        std::function<void(int done, int total)> progress;
+        // The options dialog of a format ("PDF", "HTML", ...); nullopt when
+        // cancelled. Without it every export writes all pages.
+        std::function<std::optional<ExportOptions>(const QString &format)> exportOptions;
     };
 
     ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogParent = nullptr);
     ~ReportCommands();
 
     ReportDataSets &dataSets() { return m_sets; }
+    Hooks &hooks() { return m_hooks; }
 
     // The print menu of that number, built on first use.
     QMenu *menu(int index);
@@ -68,8 +86,22 @@ public:
     static QString fileFilter(ExportFormat format);
     static QString fileSuffix(ExportFormat format);
 
-    // The modal print preview with print, page setup, zoom and page navigation.
-    static void showPreview(const ReportLayout &report, QWidget *parent);
+    // The modal print preview with print, page setup, zoom, page navigation
+    // and export of the previewed pages to every format.
+    void showPreview(const ReportLayout &report);
+
+    // An export as the user asked for it: format, options and file.
+    struct ExportRequest {
+        ExportFormat format = ExportFormat::Pdf;
+        ExportOptions options;
+        QString file;
+    };
+    // Asks the format's options and the file name; nullopt when cancelled.
+    std::optional<ExportRequest> askExport(ExportFormat format);
+    // Writes the selected pages of a report (currentPage from 1); throws AppError.
+    void writeExport(const ReportLayout &report, const ExportRequest &request, int currentPage);
+    // Opens the written file (the first page's file of a per-page format) when asked to.
+    void openAfterwards(const ExportRequest &request, int firstPage);
 
 private:
     void produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use);

@@ -163,6 +163,7 @@ void ReportLayout::addBand(Page &page, Band band, double top, int record, int ro
         t.band = band;
         t.record = band == Band::Data ? record : -1;
         t.column = column++;
+        t.fixed = b.field.isEmpty();
         if (!b.field.isEmpty()) {
             const int f = m_fieldIndex[i];
             if (row >= 0 && f >= 0)

@@ -36,8 +36,9 @@ struct PageText {
     TextStyle style;
     std::vector<TextLine> lines;
     Band band = Band::Data;
-    int record = -1; // the band's record on this page (0, 1, ...), -1 outside data bands
-    int column = 0;  // the box's place among the boxes of its band
+    int record = -1;    // the band's record on this page (0, 1, ...), -1 outside data bands
+    int column = 0;     // the box's place among the boxes of its band
+    bool fixed = false; // the template's own text (title, heading, label), not a field
 };
 
 struct PageLine {
