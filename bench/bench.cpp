@@ -2,7 +2,12 @@
 // figure beside the engine's own cost for the same rows (a plain forward-only
 // fetch that reads every column and keeps nothing).
 //
-//   brevanta-bench [--strains N] [--db PATH] [--json]
+//   brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]]
+//
+// --server runs the same figures again on the same database through a
+// Firebird server on HOST (user and password from ISC_USER and ISC_PASSWORD)
+// and prints each beside the embedded figure. The server must be able to read
+// the database file at the same path (a server on this machine).
 
 #include "browse/markstatements.h"
 #include "browse/searchstatements.h"
@@ -15,6 +20,7 @@
 #include "data/dbcreate.h"
 #include "data/demodata.h"
 #include "data/statementquery.h"
+#include "import/importrun.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/reportdata.h"
 #include "reports/reportlayout.h"
@@ -26,6 +32,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
 
@@ -121,6 +128,49 @@ void line(const QString &what, double ms, double engineMs)
         << Qt::endl;
 }
 
+// The same figures through a server on the same file, by this program run
+// again on the server path (the embedded connection is closed by then); each
+// printed beside the embedded one and kept under "server" in figures.
+bool serverFigures(const QString &server, const QString &path, int strains, QJsonObject &figures)
+{
+    const QString serverPath = server + QLatin1Char(':') + QFileInfo(path).absoluteFilePath();
+    out << Qt::endl << "through the server: " << serverPath << Qt::endl;
+    QProcess again;
+    again.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    again.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--strains"), QString::number(strains), QStringLiteral("--db"), serverPath,
+                 QStringLiteral("--json")});
+    if (!again.waitForFinished(-1) || again.exitCode() != 0) {
+        QTextStream(stderr) << "brevanta-bench: the run through the server failed\n";
+        return false;
+    }
+    const QList<QByteArray> lines = again.readAllStandardOutput().trimmed().split('\n');
+    const QJsonObject remote = QJsonDocument::fromJson(lines.last()).object();
+    out << QStringLiteral("%1 %2 %3 %4")
+               .arg(QString(), -28)
+               .arg(QStringLiteral("embedded"), 12)
+               .arg(QStringLiteral("server"), 12)
+               .arg(QStringLiteral("ratio"), 7)
+        << Qt::endl;
+    for (const char *key : {"load_all_ms", "reload_strains_ms", "reload_relocate_strains_ms", "search_all_ms",
+                            "sort_ms", "mark_ms", "alloc_id_ms", "alloc_strainno_ms"}) {
+        const double e = figures.value(QLatin1String(key)).toDouble();
+        const double s = remote.value(QLatin1String(key)).toDouble();
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QLatin1String(key), -28)
+                   .arg(e, 12, 'f', 1)
+                   .arg(s, 12, 'f', 1)
+                   .arg(e > 0 ? s / e : 0.0, 7, 'f', 2)
+            << Qt::endl;
+    }
+    figures[QStringLiteral("server")] = remote;
+    figures[QStringLiteral("server_load_all_ratio")] =
+        std::round(remote.value(QStringLiteral("load_all_ms")).toDouble() /
+                   figures.value(QStringLiteral("load_all_ms")).toDouble() * 100.0) /
+        100.0;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,6 +181,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     int strains = 100000;
     QString path;
+    QString server;
     bool json = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -140,16 +191,24 @@ int main(int argc, char **argv)
             strains = args[++i].toInt();
         else if (args[i] == QStringLiteral("--db") && i + 1 < args.size())
             path = args[++i];
+        else if (args[i] == QStringLiteral("--server") && i + 1 < args.size())
+            server = args[++i];
         else {
-            QTextStream(stderr) << "usage: brevanta-bench [--strains N] [--db PATH] [--json]\n";
+            QTextStream(stderr) << "usage: brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]]\n";
             return 2;
         }
     }
     if (path.isEmpty())
         path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-%1.fdb").arg(strains);
+    Connection::setCredentials(qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA")),
+                               qEnvironmentVariable("ISC_PASSWORD"));
+    QJsonObject figures;
 
     try {
-        if (!QFileInfo::exists(path) || countStrains(path) != strains) {
+        if (Connection::isServerPath(path)) {
+            if (countStrains(path) < 0)
+                throw AppError(QStringLiteral("The server database \"%1\" cannot be read.").arg(path));
+        } else if (!QFileInfo::exists(path) || countStrains(path) != strains) {
             QFile::remove(path);
             out << "creating " << path << " with " << strains << " strains ..." << Qt::endl;
             QElapsedTimer t;
@@ -220,6 +279,30 @@ int main(int argc, char **argv)
         const double mark = timeMs([&] { MarkStatements::markRows(dmod, Kind::Strain, {markId}, 1); });
         MarkStatements::markRows(dmod, Kind::Strain, {markId}, 0);
 
+        // The import wizard's run: 10,000 pasted strains checked, stored in one
+        // transaction and the strain grid reloaded; then undone (timed apart).
+        const ImportKind &strainImport = importKind(Kind::Strain);
+        BoxLines pasted(strainImport.boxes.size());
+        for (int i = 1; i <= 10000; ++i) {
+            pasted[0] << QString::number(i);
+            pasted[1] << QStringLiteral("imported strain %1").arg(i);
+            pasted[2] << QStringLiteral("pRS%1").arg(300 + i % 7);
+            pasted[3] << QStringLiteral("URA3");
+            pasted[6] << QStringLiteral("MATa ura3-52 leu2-3,112 his3-11 trp1-%1").arg(i % 11);
+        }
+        QList<int> importedIds;
+        QElapsedTimer importTimer;
+        importTimer.start();
+        PreviewTable importPreview = buildPreview(strainImport, pasted, QStringLiteral("Yeast"), QStringLiteral("-80"));
+        importedIds = runImport(strainImport, importPreview, ImportValues{1, 1, QString()});
+        dmod.reload(Kind::Strain);
+        s->last();
+        const double import10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
+        importTimer.restart();
+        undoImport(strainImport, importedIds);
+        dmod.reload(Kind::Strain);
+        const double undo10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
+
         // Reports: the strain overview as a PDF file, of 1,000 strains and of all.
         ReportDataSets reportSets(dmod);
         ReportDataSet &strainSet = reportSets.byName(QStringLiteral("StrainDataset"));
@@ -262,6 +345,10 @@ int main(int argc, char **argv)
         line(QStringLiteral("search all (%1 rows)").arg(found), search, searchEngine);
         line(QStringLiteral("title-click sort by location"), sort, sortEngine);
         line(QStringLiteral("colour mark of one row"), mark, markEngine);
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("import 10,000 strains"), -28).arg(import10k, 9, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("undo that import"), -28).arg(undo10k, 9, 'f', 1)
+            << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
@@ -280,8 +367,8 @@ int main(int argc, char **argv)
                    .arg(heldMb / textMb, 0, 'f', 2)
             << Qt::endl;
 
-        if (json) {
-            QJsonObject o;
+        {
+            QJsonObject &o = figures;
             auto r = [](double v) { return std::round(v * 100.0) / 100.0; };
             o[QStringLiteral("strains")] = s->recordCount();
             o[QStringLiteral("load_all_ms")] = r(load);
@@ -298,6 +385,8 @@ int main(int argc, char **argv)
             o[QStringLiteral("sort_engine_ms")] = r(sortEngine);
             o[QStringLiteral("mark_ms")] = r(mark);
             o[QStringLiteral("mark_engine_ms")] = r(markEngine);
+            o[QStringLiteral("import_10k_ms")] = r(import10k);
+            o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
             o[QStringLiteral("report_pdf_1000_ms")] = r(pdf1000);
@@ -306,11 +395,14 @@ int main(int argc, char **argv)
             o[QStringLiteral("peak_rss_mb")] = r(rss);
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);
-            out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
         }
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";
         return 1;
     }
+    if (!server.isEmpty() && !serverFigures(server, path, strains, figures))
+        return 1;
+    if (json)
+        out << QJsonDocument(figures).toJson(QJsonDocument::Compact) << Qt::endl;
     return 0;
 }

@@ -1,5 +1,8 @@
-// brevanta-initdb PATH [--demo]: creates a new Brevanta database file.
+// brevanta-initdb PATH [--demo]: creates a new Brevanta database file, or a
+// database on a server (host:/path/file.fdb) as the user ISC_USER with the
+// password ISC_PASSWORD.
 #include "core/errors.h"
+#include "data/connection.h"
 #include "data/dbcreate.h"
 
 #include <QCoreApplication>
@@ -14,9 +17,12 @@ int main(int argc, char **argv)
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         err << "usage: brevanta-initdb PATH [--demo]\n"
                "Creates a new database file with the schema and the account admin (no password);\n"
-               "--demo adds a small example laboratory.\n";
+               "--demo adds a small example laboratory. A server path (host:/path/file.fdb)\n"
+               "creates the database through the server as ISC_USER with ISC_PASSWORD.\n";
         return 2;
     }
+    brevanta::Connection::setCredentials(qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA")),
+                                         qEnvironmentVariable("ISC_PASSWORD"));
     try {
         brevanta::createDatabase(args.first(), demo);
     } catch (const brevanta::AppError &e) {

@@ -10,6 +10,8 @@
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
+#include "import/importhost.h"
+#include "import/importwizards.h"
 #include "users/logindialog.h"
 #include "users/session.h"
 #include "users/useraccounts.h"
@@ -31,6 +33,7 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent)
 {
     setObjectName(QStringLiteral("Fm"));
     setWindowTitle(QStringLiteral("Brevanta Laboratory Manager"));
+    makeImportWizards();
     buildWindow();
     resize(1300, 667);
     connect(&m_dmod, &DataModule::speciesRefreshed, this, [this] {
@@ -66,8 +69,7 @@ void MainWindow::startUp()
     splash->showNow();
     hidePageTabs();
     showPage(QStringLiteral("Strainpage"));
-    for (const shell::ImportWizardSpec &wizard : shell::kImportWizards)
-        resetImportWizard(wizard.kind);
+    m_imports->showIntros();
     setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
         m_dmod.loadData();
@@ -195,18 +197,6 @@ void MainWindow::hidePageTabs()
 {
     for (QTabWidget *control : findChildren<QTabWidget *>())
         hideTabs(control);
-}
-
-void MainWindow::resetImportWizard(Kind kind)
-{
-    for (const shell::ImportWizardSpec &wizard : shell::kImportWizards) {
-        if (wizard.kind != kind)
-            continue;
-        auto *control = findChild<QTabWidget *>(QLatin1String(wizard.pageControl));
-        QWidget *intro = control ? control->findChild<QWidget *>(QLatin1String(wizard.intro)) : nullptr;
-        if (intro)
-            control->setCurrentWidget(intro);
-    }
 }
 
 void MainWindow::setGridHelpVisible(bool visible)

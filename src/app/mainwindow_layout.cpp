@@ -5,6 +5,7 @@
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
 #include "components/keyedcombobox.h"
+#include "import/importwizards.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -193,6 +194,7 @@ QWidget *MainWindow::buildRecordPage(int index)
                                  {spec.remove, "Delete", [this, kind] { deleteRecord(kind); }},
                                  {spec.addCustom, "(+) Custom list", [this, kind] { addToCustomList(kind); }},
                              }));
+    layout->addWidget(m_imports->undoBar(kind));
     return page;
 }
 

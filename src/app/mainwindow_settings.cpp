@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
+#include "import/importwizards.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,8 +67,8 @@ QWidget *MainWindow::buildSettingsPage()
     m_settingsPageControl->addTab(buildReferencePage(1), QStringLiteral("Antibiotics"));
     m_settingsPageControl->addTab(buildUserAccountsPage(), QStringLiteral("User accounts"));
     m_settingsPageControl->addTab(buildColumnsPage(), QStringLiteral("Show/hide columns"));
-    for (int i = 0; i < 5; ++i)
-        m_settingsPageControl->addTab(buildImportWizardPage(i), s(shell::kImportWizards[i].caption));
+    for (const ImportKind &kind : importKinds())
+        m_settingsPageControl->addTab(m_imports->wizard(kind.kind), s(kind.caption));
     m_settingsPageControl->addTab(buildReferencePage(2), QStringLiteral("Species"));
     m_settingsPageControl->addTab(buildImportMainPage(), QStringLiteral("Import Main"));
     layout->addWidget(m_settingsPageControl, 1);
@@ -170,22 +171,6 @@ QWidget *MainWindow::buildColumnsPage()
     return page;
 }
 
-QWidget *MainWindow::buildImportWizardPage(int index)
-{
-    const shell::ImportWizardSpec &spec = shell::kImportWizards[index];
-    QWidget *page = namedPage(spec.page, this);
-    auto *layout = new QVBoxLayout(page);
-    auto *steps = new QTabWidget(page);
-    steps->setObjectName(s(spec.pageControl));
-    QWidget *intro = namedPage(spec.intro, steps);
-    auto *introLayout = new QVBoxLayout(intro);
-    introLayout->addWidget(heading(s(spec.caption), intro));
-    introLayout->addStretch();
-    steps->addTab(intro, QStringLiteral("Introduction"));
-    layout->addWidget(steps);
-    return page;
-}
-
 QWidget *MainWindow::buildImportMainPage()
 {
     QWidget *page = namedPage("ImportMainPage", this);
@@ -195,7 +180,7 @@ QWidget *MainWindow::buildImportMainPage()
     for (const shell::KindItemSpec &spec : shell::kImportMainButtons) {
         const Kind kind = spec.kind;
         QPushButton *button = makeButton(spec.name, s(spec.caption), page);
-        connect(button, &QPushButton::clicked, this, [this, kind] { importRecords(kind); });
+        connect(button, &QPushButton::clicked, this, [this, kind] { openImportWizard(kind); });
         buttons->addWidget(button);
     }
     buttons->addStretch();

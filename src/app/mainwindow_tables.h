@@ -96,22 +96,6 @@ inline constexpr ReferencePageSpec kReferencePages[] = {
     {Kind::Species, "SpeciesPage", "Species", "SpeciesGrid", "Button33", "Button35", "Button36", "SpeciesPrintButton"},
 };
 
-// An import wizard's sub-page and its inner page control of steps.
-struct ImportWizardSpec {
-    Kind kind;
-    const char *page;
-    const char *caption;
-    const char *pageControl;
-    const char *intro;
-};
-inline constexpr ImportWizardSpec kImportWizards[] = {
-    {Kind::Strain, "Importpage", "Import strains", "PageControlStrainImport", "ImportPageIntro"},
-    {Kind::Plasmid, "ImportPlasmidsPage", "Import plasmids", "PageControlPlasmidImport", "ImportPageIntroPlasmid"},
-    {Kind::Antibody, "ImportAntibodypage", "Import antibodies", "PageControlAntibodyImport", "ImportPageIntroAntibody"},
-    {Kind::Oligo, "ImportOligopage", "Import oligos", "PageControlOligoImport", "ImportPageIntroOligo"},
-    {Kind::Inventory, "ImportInventory", "Import inventory", "MainInvPage", "ImportPageIntroInventory"},
-};
-
 // A menu item or button that acts on one kind.
 struct KindItemSpec {
     Kind kind;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 
 namespace brevanta
@@ -51,6 +52,18 @@ void QtPrompter::error(const QString &text)
 bool QtPrompter::question(const QString &text)
 {
     return QMessageBox::question(parentWindow(), title(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+int QtPrompter::choice(const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, parentWindow());
+    QList<QAbstractButton *> made;
+    for (const QString &caption : buttons)
+        made << box.addButton(caption, QMessageBox::ActionRole);
+    if (!made.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(made.first()));
+    box.exec();
+    return static_cast<int>(made.indexOf(box.clickedButton()));
 }
 
 std::optional<QString> QtPrompter::textPrompt(const QString &caption, const QString &prompt, const QString &initial,

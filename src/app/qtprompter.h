@@ -12,6 +12,7 @@ public:
     void message(const QString &text) override;
     void error(const QString &text) override;
     bool question(const QString &text) override;
+    int choice(const QString &text, const QStringList &buttons) override;
     std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
                                       bool password) override;
     std::optional<QString> saveFile(const FileDialog &dialog) override;

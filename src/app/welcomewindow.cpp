@@ -27,13 +27,15 @@ WelcomeWindow::WelcomeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt:
     videoTutorials->setStyleSheet(QStringLiteral("font-weight:bold"));
     QLabel *where = branded::label(
         "Label4", QStringLiteral("You will find the video tutorials in the top meny under \"Video tutorials\"."), this);
-    auto *import = new QHBoxLayout;
-    import->addWidget(branded::label("Label5", QStringLiteral("Import your own data fast and easy,"), this));
+    auto *import = new QVBoxLayout;
+    import->setSpacing(2);
+    QLabel *importText = branded::label("Label5", QStringLiteral("Import your own data fast and easy,"), this);
+    importText->setWordWrap(false);
+    import->addWidget(importText);
     auto *link = new ClickLabel(QStringLiteral("click here to get started."), this);
     link->setObjectName(QStringLiteral("Label7"));
     link->setStyleSheet(QStringLiteral("color:white;text-decoration:underline;font-weight:bold"));
-    import->addWidget(link);
-    import->addStretch();
+    import->addWidget(link, 0, Qt::AlignLeft);
 
     m_hideWelcome = branded::settingCheck("HideWelcomeFormCheck", QStringLiteral("Do not show this on startup"),
                                           QStringLiteral("Welcome"), QStringLiteral("tutorial"), true, this);

@@ -21,6 +21,9 @@ public:
     virtual void error(const QString &text) = 0;
     // A question with Yes and No; true only for Yes.
     virtual bool question(const QString &text) = 0;
+    // A question with its own buttons, the first one the default; returns the
+    // index of the button pressed, -1 when the box is closed without one.
+    virtual int choice(const QString &text, const QStringList &buttons) = 0;
     // A one-line text prompt; nullopt when cancelled.
     virtual std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
                                               bool password) = 0;

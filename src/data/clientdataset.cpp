@@ -16,7 +16,8 @@ namespace brevanta
 
 // ---------------------------------------------------------------- BrowseQuery
 
-BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *parent) : QObject(parent), m_sql(sql)
+BrowseQuery::BrowseQuery(const QString &name, const QStringList &sql, QObject *parent)
+    : QObject(parent), m_sql(sql), m_connection(Connection::defaultName())
 {
     setObjectName(name);
 }
@@ -32,9 +33,9 @@ QVariant BrowseRow::value(const QString &field) const
 void BrowseQuery::forEachRow(const std::function<void(const BrowseRow &)> &rowFn) const
 {
     const QString statement = text();
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_connection))
         throw DbError(QStringLiteral("The database is not open."), statement);
-    FbStatement st(Connection::database());
+    FbStatement st(Connection::database(m_connection));
     st.prepare(statement);
     st.execute();
     const BrowseRow row(st);
@@ -198,9 +199,9 @@ void ClientDataset::defineFields(const FbStatement &st)
 
 void ClientDataset::refresh()
 {
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_query->connectionName()))
         throw DbError(QStringLiteral("The database is not open."), m_query->text());
-    FbStatement st(Connection::database());
+    FbStatement st(Connection::database(m_query->connectionName()));
     st.prepare(m_query->text());
     st.execute();
     if (!m_active)

@@ -39,11 +39,16 @@ public:
     QString text() const { return m_sql.join(QLatin1Char('\n')); }
     void setSql(const QStringList &lines) { m_sql = lines; }
 
+    // The connection the statement runs on (the program's one by default).
+    const QString &connectionName() const { return m_connection; }
+    void setConnectionName(const QString &name) { m_connection = name; }
+
     // Runs the statement and calls rowFn for each row, first to last; throws DbError.
     void forEachRow(const std::function<void(const BrowseRow &)> &rowFn) const;
 
 private:
     QStringList m_sql;
+    QString m_connection;
 };
 
 // One field of a client dataset.

@@ -3,6 +3,8 @@
 #include "core/errors.h"
 #include "data/textcolumns.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace brevanta
@@ -12,7 +14,9 @@ namespace Connection
 
 namespace
 {
-QString g_path;
+QHash<QString, QString> g_paths;
+QString g_user;
+QString g_password;
 
 QSqlDatabase configure(const QString &name, const QString &path)
 {
@@ -21,13 +25,70 @@ QSqlDatabase configure(const QString &name, const QString &path)
     if (!db.isValid())
         throw DbError(QStringLiteral("The Firebird driver of Qt (QIBASE) is not installed."), QString());
     db.setDatabaseName(path);
-    db.setUserName(QStringLiteral("sysdba"));
-    db.setPassword(QStringLiteral("quillbarn"));
+    if (isServerPath(path)) {
+        db.setUserName(g_user);
+        db.setPassword(g_password);
+    } else {
+        db.setUserName(QStringLiteral("sysdba"));
+        db.setPassword(QStringLiteral("quillbarn"));
+    }
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     return db;
 }
 
 } // namespace
+
+bool isServerPath(const QString &path)
+{
+    const QString p = path.trimmed();
+    // Firebird's URL forms.
+    static const QRegularExpression url(QStringLiteral("^(inet[46]?|wnet|xnet)://"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (url.match(p).hasMatch())
+        return true;
+    // host:..., host/port:... or host/service:...; a host has no "/" or "\" of
+    // its own, and "C:\" or "C:/" is a Windows drive, not a host named C.
+    static const QRegularExpression hostForm(
+        QStringLiteral("^(\\[[0-9A-Fa-f:]+\\]|[^/\\\\:\\s]+)(/[^/\\\\:\\s]+)?:(.+)$"));
+    const QRegularExpressionMatch m = hostForm.match(p);
+    if (!m.hasMatch())
+        return false;
+    const QString rest = m.captured(3);
+    const bool driveLetter = m.captured(1).size() == 1 && m.captured(2).isEmpty() &&
+                             (rest.startsWith(QLatin1Char('/')) || rest.startsWith(QLatin1Char('\\')));
+    return !driveLetter;
+}
+
+void setCredentials(const QString &user, const QString &password)
+{
+    g_user = user;
+    g_password = password;
+}
+
+QString user()
+{
+    return g_user;
+}
+
+QString password()
+{
+    return g_password;
+}
+
+Failure classify(const QString &engineText)
+{
+    const QString t = engineText.toLower();
+    auto has = [&t](const char *words) { return t.contains(QLatin1String(words)); };
+    if (has("error reading data from the connection") || has("error writing data to the connection") ||
+        has("unable to complete network request") || has("connection lost") || has("connection shutdown") ||
+        has("connection rejected") || has("invalid database handle") || has("broken pipe") || has("connection reset"))
+        return Failure::ConnectionLost;
+    if (has("update conflicts with concurrent update") || has("deadlock") || has("concurrent transaction"))
+        return Failure::UpdateConflict;
+    if (has("violation of primary or unique key constraint") && has("\"id\" ="))
+        return Failure::KeyCollision;
+    return Failure::Other;
+}
 
 QString engineText(const QSqlError &e)
 {
@@ -37,40 +98,39 @@ QString engineText(const QSqlError &e)
     return text;
 }
 
-void open(const QString &path)
+void open(const QString &path, const QString &name)
 {
-    QSqlDatabase db = configure(QString::fromLatin1(kName), path);
+    QSqlDatabase db = configure(name, path);
     if (db.isOpen())
         db.close();
     TextColumns::forget(QString::fromLatin1(kName));
     if (!db.open())
         throw DbError(engineText(db.lastError()), QString());
-    g_path = path;
+    g_paths.insert(name, path);
 }
 
-void close()
+void close(const QString &name)
 {
-    if (QSqlDatabase::contains(QString::fromLatin1(kName))) {
-        QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kName), false);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
     TextColumns::forget(QString::fromLatin1(kName));
 }
 
-bool isOpen()
+bool isOpen(const QString &name)
 {
-    return QSqlDatabase::contains(QString::fromLatin1(kName)) &&
-           QSqlDatabase::database(QString::fromLatin1(kName), false).isOpen();
+    return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
 }
 
-QString path()
+QString path(const QString &name)
 {
-    return g_path;
+    return g_paths.value(name);
 }
 
-QSqlDatabase database()
+QSqlDatabase database(const QString &name)
 {
-    return QSqlDatabase::database(QString::fromLatin1(kName), false);
+    return QSqlDatabase::database(name, false);
 }
 
 QSqlDatabase openExtra(const QString &name, const QString &path)

@@ -7,20 +7,46 @@
 namespace brevanta
 {
 
-// The program's one connection to the database file: Firebird in embedded mode
-// (a path without a host name opens the file inside this process), user
-// "sysdba", SQL dialect 3, UTF8. Every statement commits by itself.
+// The program's connection to its database. A local path opens the file with
+// Firebird in embedded mode, inside this process, as "sysdba"; a server path
+// ("host:/path/file.fdb", "host/port:/path/file.fdb", "host:alias") talks to
+// a Firebird server with the user and password set by setCredentials. SQL
+// dialect 3, UTF8; every statement commits by itself.
+//
+// The program has one connection, kName; a second data module (a tool, or a
+// test playing a second workstation) opens its own under another name.
 namespace Connection
 {
 
 inline constexpr const char *kName = "brevanta";
+inline QString defaultName()
+{
+    return QString::fromLatin1(kName);
+}
 
-// Opens the file; throws DbError with the engine's text on failure.
-void open(const QString &path);
-void close();
-bool isOpen();
-QString path();
-QSqlDatabase database();
+// Whether path names a database on a server (never a local file to test).
+bool isServerPath(const QString &path);
+
+// The user and password for server databases (embedded use needs none).
+void setCredentials(const QString &user, const QString &password);
+QString user();
+QString password();
+
+// Opens the database; throws DbError with the engine's text on failure.
+void open(const QString &path, const QString &name = defaultName());
+void close(const QString &name = defaultName());
+bool isOpen(const QString &name = defaultName());
+QString path(const QString &name = defaultName());
+QSqlDatabase database(const QString &name = defaultName());
+
+// What an engine error means for the user.
+enum class Failure {
+    Other,
+    ConnectionLost, // the server stopped or the network was cut
+    UpdateConflict, // another connection changed or deleted the row at the same moment
+    KeyCollision,   // an insert's ID was taken by another connection first
+};
+Failure classify(const QString &engineText);
 
 // The engine's own text of a Qt SQL error (the driver's text when there is none).
 QString engineText(const QSqlError &e);

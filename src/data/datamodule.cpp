@@ -10,6 +10,7 @@
 #include "data/datasetmodel.h"
 #include "data/dbcreate.h"
 #include "data/diskstructure.h"
+#include "data/onlinebackup.h"
 #include "data/statementquery.h"
 #include "data/utf8conversion.h"
 
@@ -62,28 +63,6 @@ int locationWidth(Kind k)
     return k == Kind::Antibody ? 20 : 50;
 }
 
-QString openFailure(const QString &path, const QString &engineText)
-{
-    const QString lower = engineText.toLower();
-    QString reason = DiskStructure::explain(path, engineText);
-    if (!reason.isEmpty())
-        return QStringLiteral("The database file \"%1\" cannot be opened.\n\n%2\n\nBrevanta will now close.")
-            .arg(QDir::toNativeSeparators(path), reason);
-    if (lower.contains(QStringLiteral("already opened with engine instance")) ||
-        (lower.contains(QStringLiteral("lock")) && lower.contains(QStringLiteral("database"))))
-        reason = QStringLiteral("It is in use by another running Brevanta. Close the other Brevanta and start again.");
-    else if (lower.contains(QStringLiteral("not a valid database")) || lower.contains(QStringLiteral("wrong file")) ||
-             lower.contains(QStringLiteral("file is not a")) ||
-             lower.contains(QStringLiteral("file size is less than expected")))
-        reason = QStringLiteral("It is not a Brevanta (Firebird) database file.");
-    else if (lower.contains(QStringLiteral("permission denied")))
-        reason = QStringLiteral("You have no permission to read and write it.");
-    else
-        reason = QStringLiteral("The database engine reports:\n") + engineText;
-    return QStringLiteral("The database file \"%1\" cannot be opened.\n\n%2\n\nBrevanta will now close.")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
 } // namespace
 
 struct DataModule::KindObjects {
@@ -93,7 +72,7 @@ struct DataModule::KindObjects {
     StatementQuery *util = nullptr;
 };
 
-DataModule::DataModule(QObject *parent) : QObject(parent)
+DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connection::defaultName())
 {
     setObjectName(QStringLiteral("DMod"));
     for (int i = 0; i < kKindCount; ++i) {
@@ -165,7 +144,7 @@ void DataModule::closeConnection()
     m_utilQuery->close();
     for (auto &k : m_kinds)
         k->util->close();
-    Connection::close();
+    Connection::close(m_connection);
 }
 
 QString DataModule::rightsText(int rights)
@@ -189,69 +168,18 @@ QString DataModule::GetAppData()
     return AppPaths::programFolder();
 }
 
-QString DataModule::GetDBPath()
-{
-    const QString section = QStringLiteral("Database"), key = QStringLiteral("Path");
-    const QString fallback = GetAppData() + QStringLiteral("db.fdb");
-    if (ReadStrFromIni(section, key).size() < 5)
-        WriteStrToIni(section, key, fallback);
-    if (!QFileInfo::exists(ReadStrFromIni(section, key)))
-        WriteStrToIni(section, key, fallback);
-    return ReadStrFromIni(section, key);
-}
-
-bool DataModule::openAtStart(Prompter &prompter)
-{
-    Connection::close();
-    QString path;
-    try {
-        path = GetDBPath();
-    } catch (const AppError &e) {
-        // The settings file cannot be written: go on with what it says.
-        prompter.error(e.message());
-        path = ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path"));
-        if (!QFileInfo::exists(path))
-            path = GetAppData() + QStringLiteral("db.fdb");
-    }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        const QString question =
-            QStringLiteral("The database file \"%1\" does not exist.\n\nDo you want to create a new empty "
-                           "database there? Choose No to close Brevanta.")
-                .arg(QDir::toNativeSeparators(path));
-        if (!prompter.question(question))
-            return false;
-        try {
-            createDatabase(path, false);
-        } catch (const AppError &e) {
-            prompter.error(QStringLiteral("The new database \"%1\" could not be created.\n\n%2")
-                               .arg(QDir::toNativeSeparators(path), e.message()));
-            return false;
-        }
-    } else if (info.isDir()) {
-        prompter.error(openFailure(path, QStringLiteral("It is a folder, not a database file.")));
-        return false;
-    } else if (!info.isReadable() || !info.isWritable()) {
-        prompter.error(openFailure(path, QStringLiteral("Permission denied")));
-        return false;
-    }
-    try {
-        Connection::open(path);
-    } catch (const DbError &e) {
-        prompter.error(openFailure(path, e.engineText()));
-        return false;
-    }
-    return true;
-}
-
-void DataModule::openDatabase(const QString &path)
-{
-    Connection::open(path);
-}
-
 QString DataModule::databasePath() const
 {
-    return Connection::path();
+    return Connection::path(m_connection);
+}
+
+void DataModule::setConnectionName(const QString &name)
+{
+    m_connection = name;
+    for (StatementQuery *q : findChildren<StatementQuery *>())
+        q->setConnectionName(name);
+    for (BrowseQuery *q : findChildren<BrowseQuery *>())
+        q->setConnectionName(name);
 }
 
 void DataModule::loadData()
@@ -324,7 +252,13 @@ QObject *DataModule::object(const QString &name) const
 
 void DataModule::copyDatabaseTo(const QString &target)
 {
-    const QString source = Connection::path();
+    const QString source = Connection::path(m_connection);
+    if (Connection::isServerPath(source)) {
+        // A database on a server is in use by others: the server's online
+        // backup gives a consistent copy without stopping anyone.
+        copyServerDatabase(source, target);
+        return;
+    }
     if (source.isEmpty() || !QFileInfo::exists(source))
         throw AppError(QStringLiteral("No database is open."));
     const QString from = QFileInfo(source).canonicalFilePath();
@@ -347,7 +281,7 @@ void DataModule::copyDatabaseTo(const QString &target)
         failure = e.message();
     }
     QFile::remove(part);
-    Connection::open(source);
+    Connection::open(source, m_connection);
     if (!failure.isEmpty())
         throw AppError(QStringLiteral("The database could not be copied to \"%1\".\n\n%2")
                            .arg(QDir::toNativeSeparators(target), failure));
@@ -376,14 +310,32 @@ void DataModule::copyDatabase(Prompter &prompter)
 
 void DataModule::changeDatabase(Prompter &prompter)
 {
-    Prompter::FileDialog dlg;
-    dlg.title = QStringLiteral("Change database");
-    dlg.filter = QStringLiteral("Brevanta database|*.fdb");
-    dlg.defaultSuffix = QStringLiteral("fdb");
-    const std::optional<QString> file = prompter.openFile(dlg);
-    if (!file || file->isEmpty())
+    const int where = prompter.choice(
+        QStringLiteral("Which database do you want to use from the next start?"),
+        {QStringLiteral("A database file.."), QStringLiteral("A database on a server.."), QStringLiteral("Cancel")});
+    std::optional<QString> path;
+    if (where == 0) {
+        Prompter::FileDialog dlg;
+        dlg.title = QStringLiteral("Change database");
+        dlg.filter = QStringLiteral("Brevanta database|*.fdb");
+        dlg.defaultSuffix = QStringLiteral("fdb");
+        path = prompter.openFile(dlg);
+    } else if (where == 1) {
+        const QString current = Connection::path(m_connection);
+        path = prompter.textPrompt(QStringLiteral("Change database"),
+                                   QStringLiteral("The database on the server, as host:/path/file.fdb, "
+                                                  "host/port:/path/file.fdb or host:alias:"),
+                                   Connection::isServerPath(current) ? current : QString(), false);
+        if (path && !path->trimmed().isEmpty() && !Connection::isServerPath(path->trimmed())) {
+            prompter.message(QStringLiteral("\"%1\" is not a server database. Write it as host:/path/file.fdb, "
+                                            "host/port:/path/file.fdb or host:alias.")
+                                 .arg(path->trimmed()));
+            return;
+        }
+    }
+    if (!path || path->trimmed().isEmpty())
         return;
-    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
+    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path->trimmed());
     prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
 }
 
@@ -396,7 +348,7 @@ void DataModule::ConvertToUtf8Click(Prompter &prompter)
     }
     Prompter::FileDialog dlg;
     dlg.title = QStringLiteral("Specify where you want the database in UTF-8 saved..");
-    dlg.folder = QFileInfo(Connection::path()).absolutePath();
+    dlg.folder = QFileInfo(Connection::path(m_connection)).absolutePath();
     dlg.filter = QStringLiteral("Brevanta database|*.fdb");
     dlg.defaultSuffix = QStringLiteral("fdb");
     const std::optional<QString> file = prompter.saveFile(dlg);

@@ -29,20 +29,30 @@ public:
 
     // The folder of the program, with a trailing separator.
     static QString GetAppData();
-    // Resolves the database path from the settings file, repairing it there
-    // when it is too short or names a missing file.
+    // The database path from the settings file; a value shorter than 5
+    // characters is replaced there by the program folder's "db.fdb". Any
+    // other stored path is kept as it stands, also when its file is missing
+    // for now (a disk or share not mounted): start-up asks what to do.
     static QString GetDBPath();
 
-    // Connection set-up at start. A missing file is offered for creation
-    // through the prompter; a file that cannot be opened is explained in
-    // plain words. Returns false when the program must end.
+    // Connection set-up at start. A missing file offers: try again, choose
+    // another file, create a new database at that path, or close; a server
+    // database asks for the user and password the settings file does not
+    // hold; a database that cannot be opened is explained in plain words.
+    // Returns false when the program must end.
     bool openAtStart(Prompter &prompter);
-    // Opens the given file directly (tests, tools); throws DbError.
+    // Opens the given database directly (tests, tools); throws DbError.
     void openDatabase(const QString &path);
     QString databasePath() const;
     // Lets go of the database file (the statement queries first); the
     // self-update calls it before the new program opens the file.
     void closeConnection();
+
+    // The connection this module works on: the program's one unless a second
+    // module (a tool, or a test playing a second workstation) names its own
+    // before opening.
+    void setConnectionName(const QString &name);
+    QString connectionName() const { return m_connection; }
 
     // Opens every read path, in the design's order.
     void loadData();
@@ -66,16 +76,23 @@ public:
 
     // "Tools" / "Database" / "Make a copy..": copies the database in use.
     void copyDatabase(Prompter &prompter);
-    // "Tools" / "Database" / "Change database..": stores the file for the next start.
+    // "Tools" / "Database" / "Change database..": stores a file, or a server
+    // database, for the next start.
     void changeDatabase(Prompter &prompter);
 
     // "Tools" / "Database" / "Convert to UTF-8..": writes a copy of a database
     // without character sets whose texts are UTF8, and offers to use it.
     void ConvertToUtf8Click(Prompter &prompter);
 
-    // Copies the open database file to target consistently (detach, copy,
-    // attach again); throws AppError naming what failed.
+    // Copies the open database to target consistently: a local file by
+    // detaching, copying and attaching again; a server database by the
+    // server's online backup, restored here into a file. Throws AppError
+    // naming what failed.
     void copyDatabaseTo(const QString &target);
+
+    // Closes the connection and opens the same database again (after the
+    // server came back); throws DbError when it cannot.
+    void reconnect();
 
     // The wording of a rights level (the calculated field sRights).
     static QString rightsText(int rights);
@@ -85,10 +102,13 @@ signals:
     void speciesRefreshed();
 
 private:
+    bool openServerDatabase(Prompter &prompter, const QString &path);
+
     struct KindObjects;
     std::array<std::unique_ptr<KindObjects>, kKindCount> m_kinds;
     std::array<std::unique_ptr<KindObjects>, kMainKindCount> m_custom;
     StatementQuery *m_utilQuery;
+    QString m_connection;
 };
 
 } // namespace brevanta

@@ -26,11 +26,16 @@ namespace
 // CREATE DATABASE through the C API: Qt's driver cannot create a file.
 void createEmptyFile(const QString &path)
 {
-    QString quoted = path;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QByteArray sql = (QStringLiteral("CREATE DATABASE '") + quoted +
-                            QStringLiteral("' USER 'sysdba' PASSWORD 'quillbarn' PAGE_SIZE 16384 "
-                                           "DEFAULT CHARACTER SET UTF8"))
+    auto quoted = [](QString text) -> QString {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    // Embedded use needs no password; a server checks the user's.
+    const bool server = Connection::isServerPath(path);
+    const QString user = server ? Connection::user() : QStringLiteral("sysdba");
+    const QString password = server ? Connection::password() : QStringLiteral("quillbarn");
+    const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + quoted(path) + QStringLiteral(" USER ") +
+                            quoted(user) + QStringLiteral(" PASSWORD ") + quoted(password) +
+                            QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
                                .toUtf8();
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
@@ -67,7 +72,8 @@ QStringList schemaStatements()
 
 void createDatabase(const QString &path, bool demo)
 {
-    if (QFileInfo::exists(path))
+    const bool server = Connection::isServerPath(path);
+    if (!server && QFileInfo::exists(path))
         throw AppError(QStringLiteral("The file \"%1\" already exists; it is not replaced.").arg(path));
     createEmptyFile(path);
     const QString name = QStringLiteral("brevanta-create");
@@ -89,7 +95,8 @@ void createDatabase(const QString &path, bool demo)
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        QFile::remove(path); // a half-made file of our own, never the user's
+        if (!server)
+            QFile::remove(path); // a half-made file of our own, never the user's
         throw;
     }
 }

@@ -1,6 +1,8 @@
 #include "data/fbstatement.h"
 
 #include "core/errors.h"
+#include "data/connection.h"
+#include "data/transaction.h"
 #include "data/legacytext.h"
 #include "data/textcolumns.h"
 
@@ -81,7 +83,10 @@ int bytesPerChar(const XSQLVAR &v)
 
 struct FbStatement::Impl {
     isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
+    isc_tr_handle own = 0;
+    // The statement's own transaction, or the one it runs in.
+    isc_tr_handle *tr = &own;
+    bool external = false;
     isc_stmt_handle stmt = 0;
     ISC_STATUS_ARRAY status = {};
     QString sql;
@@ -111,24 +116,29 @@ struct FbStatement::Impl {
         if (stmt && cursorOpen)
             isc_dsql_free_statement(s, &stmt, DSQL_close);
         cursorOpen = false;
-        if (tr)
-            isc_rollback_transaction(s, &tr);
-        tr = 0;
+        if (!external && own)
+            isc_rollback_transaction(s, &own);
+        own = 0;
     }
     void commit()
     {
         if (stmt && cursorOpen)
             isc_dsql_free_statement(status, &stmt, DSQL_close);
         cursorOpen = false;
-        if (tr && isc_commit_transaction(status, &tr))
+        if (!external && own && isc_commit_transaction(status, &own))
             fail();
-        tr = 0;
+        own = 0;
     }
     void begin()
     {
         static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                              isc_tpb_wait};
-        if (!tr && isc_start_transaction(status, &tr, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb))
+        if (external) {
+            if (!*tr)
+                throw DbError(QStringLiteral("The transaction of this statement has ended."), sql);
+            return;
+        }
+        if (!own && isc_start_transaction(status, &own, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb))
             fail();
     }
     int infoInt(char item)
@@ -164,15 +174,83 @@ struct FbStatement::Impl {
     }
 };
 
-FbStatement::FbStatement(const QSqlDatabase &db) : d(std::make_unique<Impl>())
+namespace
+{
+isc_db_handle attachmentOf(const QSqlDatabase &db)
 {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (!h.isValid() || !h.constData())
         throw DbError(QStringLiteral("The database is not open."), QString());
-    std::memcpy(&d->db, h.constData(), sizeof d->db);
-    if (!d->db)
+    isc_db_handle handle = 0;
+    std::memcpy(&handle, h.constData(), sizeof handle);
+    if (!handle)
         throw DbError(QStringLiteral("The database is not open."), QString());
+    return handle;
+}
+} // namespace
+
+struct Transaction::Impl {
+    QSqlDatabase connection;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+};
+
+Transaction::Transaction() : Transaction(Connection::database()) {}
+
+Transaction::Transaction(const QSqlDatabase &db) : d(std::make_unique<Impl>())
+{
+    d->connection = db;
+    d->db = attachmentOf(db);
+    static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    ISC_STATUS_ARRAY status = {};
+    if (isc_start_transaction(status, &d->tr, 1, &d->db, static_cast<unsigned short>(sizeof tpb), tpb))
+        throw DbError(firebirdStatusText(status), QString());
+}
+
+Transaction::~Transaction()
+{
+    rollback();
+}
+
+bool Transaction::isActive() const
+{
+    return d->tr != 0;
+}
+
+void Transaction::commit()
+{
+    if (!d->tr)
+        throw DbError(QStringLiteral("The transaction has already ended."), QString());
+    ISC_STATUS_ARRAY status = {};
+    if (isc_commit_transaction(status, &d->tr)) {
+        const QString text = firebirdStatusText(status);
+        rollback();
+        throw DbError(text, QString());
+    }
+    d->tr = 0;
+}
+
+void Transaction::rollback()
+{
+    if (!d->tr)
+        return;
+    ISC_STATUS_ARRAY status = {};
+    isc_rollback_transaction(status, &d->tr);
+    d->tr = 0;
+}
+
+FbStatement::FbStatement(const QSqlDatabase &db) : d(std::make_unique<Impl>())
+{
+    d->db = attachmentOf(db);
     d->texts = TextColumns::of(db, static_cast<quintptr>(d->db));
+}
+
+FbStatement::FbStatement(Transaction &transaction) : d(std::make_unique<Impl>())
+{
+    d->db = transaction.d->db;
+    d->tr = &transaction.d->tr;
+    d->external = true;
+    d->texts = TextColumns::of(transaction.d->connection, static_cast<quintptr>(d->db));
 }
 
 FbStatement::~FbStatement()
@@ -192,7 +270,7 @@ void FbStatement::prepare(const QString &sql)
         d->fail();
     const QByteArray text = (d->texts && d->texts->hasLegacy() ? d->texts->adapt(sql) : sql).toUtf8();
     d->out.resize(32);
-    if (isc_dsql_prepare(d->status, &d->tr, &d->stmt, 0, text.constData(), SQL_DIALECT_V6, d->out.da))
+    if (isc_dsql_prepare(d->status, d->tr, &d->stmt, 0, text.constData(), SQL_DIALECT_V6, d->out.da))
         d->fail();
     if (d->out.da->sqld > d->out.da->sqln) {
         d->out.resize(d->out.da->sqld);
@@ -303,14 +381,14 @@ void FbStatement::execute()
     d->begin();
     XSQLDA *in = d->in.da->sqld > 0 ? d->in.da : nullptr;
     if (d->isSelect) {
-        if (isc_dsql_execute(d->status, &d->tr, &d->stmt, SQLDA_VERSION1, in))
+        if (isc_dsql_execute(d->status, d->tr, &d->stmt, SQLDA_VERSION1, in))
             d->fail();
         d->cursorOpen = true;
         d->rowsAffected = 0;
         return;
     }
     XSQLDA *out = d->out.da->sqld > 0 ? d->out.da : nullptr;
-    if (isc_dsql_execute2(d->status, &d->tr, &d->stmt, SQLDA_VERSION1, in, out))
+    if (isc_dsql_execute2(d->status, d->tr, &d->stmt, SQLDA_VERSION1, in, out))
         d->fail();
     d->rowsAffected = d->recordsAffected();
     d->commit();

@@ -22,6 +22,7 @@ namespace brevanta
 // The engine's message for a Firebird status vector.
 QString firebirdStatusText(const std::intptr_t *status);
 
+class Transaction;
 class LegacyCodec;
 class TextColumns;
 
@@ -29,6 +30,8 @@ class FbStatement
 {
 public:
     explicit FbStatement(const QSqlDatabase &db);
+    // A statement that runs in transaction and leaves its end to it.
+    explicit FbStatement(Transaction &transaction);
     ~FbStatement();
     FbStatement(const FbStatement &) = delete;
     FbStatement &operator=(const FbStatement &) = delete;

@@ -84,7 +84,8 @@ ParsedStatement ParsedStatement::parse(const QString &sql)
     return out;
 }
 
-StatementQuery::StatementQuery(const QString &name, QObject *parent) : QObject(parent)
+StatementQuery::StatementQuery(const QString &name, QObject *parent)
+    : QObject(parent), m_connection(Connection::defaultName())
 {
     setObjectName(name);
 }
@@ -116,14 +117,14 @@ void StatementQuery::setParam(const QString &name, const QVariant &value)
 std::unique_ptr<FbStatement> StatementQuery::prepare()
 {
     const QString statement = text();
-    if (!Connection::isOpen())
+    if (!Connection::isOpen(m_connection))
         throw DbError(QStringLiteral("The database is not open."), statement);
     const ParsedStatement parsed = ParsedStatement::parse(statement);
     // Every parameter needs a value before anything runs.
     for (const QString &name : parsed.names)
         if (!m_params.contains(name))
             throw DbError(QStringLiteral("The parameter \"%1\" has no value.").arg(name), statement);
-    auto st = std::make_unique<FbStatement>(Connection::database());
+    auto st = std::make_unique<FbStatement>(Connection::database(m_connection));
     try {
         st->prepare(parsed.positional);
         for (int i = 0; i < parsed.names.size(); ++i)
@@ -161,7 +162,7 @@ void StatementQuery::bindLegacyTexts(FbStatement &st, const ParsedStatement &par
             !LegacyText::isAscii(text)) {
             if (!oldRead) {
                 oldRead = true;
-                FbStatement row(Connection::database());
+                FbStatement row(Connection::database(m_connection));
                 row.prepare(QStringLiteral("SELECT * FROM ") + parsed.table + QStringLiteral(" WHERE ID = ") +
                             key.captured(1));
                 row.execute();

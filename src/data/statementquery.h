@@ -35,6 +35,10 @@ public:
     explicit StatementQuery(const QString &name, QObject *parent = nullptr);
     ~StatementQuery() override;
 
+    // The connection the statement runs on (the program's one by default).
+    const QString &connectionName() const { return m_connection; }
+    void setConnectionName(const QString &name) { m_connection = name; }
+
     QStringList &sql() { return m_sql; }
     const QStringList &sql() const { return m_sql; }
     QString text() const { return m_sql.join(QLatin1Char('\n')); }
@@ -61,6 +65,7 @@ private:
     void bindLegacyTexts(class FbStatement &st, const ParsedStatement &parsed, const QString &statement) const;
 
     QStringList m_sql;
+    QString m_connection;
     QHash<QString, QVariant> m_params;
     std::unique_ptr<class FbStatement> m_query;
     bool m_eof = true;

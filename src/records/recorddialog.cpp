@@ -1,8 +1,8 @@
 #include "records/recorddialog.h"
 
 #include "components/keyedcombobox.h"
+#include "core/fieldtext.h"
 #include "records/dialogspecs.h"
-#include "records/fieldtext.h"
 
 #include <QDateEdit>
 #include <QGuiApplication>

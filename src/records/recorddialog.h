@@ -15,6 +15,10 @@ namespace brevanta
 
 class KeyedComboBox;
 struct ControlSpec;
+
+// The property of a new record's dialog holding the number proposed into its
+// number box, so a save tells an untouched proposal from a number typed.
+inline constexpr const char *kProposedNumber = "proposedNumber";
 struct DialogSpec;
 
 // A record dialog's entries keyed by column name in capitals.

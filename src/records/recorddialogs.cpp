@@ -43,6 +43,7 @@ void TNewStrainForm::SPECIESIDCBChange()
         const int species = combo(QStringLiteral("SPECIESIDCB"))->KeyValue();
         const int next = Allocation::GetNextSpeciesFreeSTRAINNO(*m_dmod->UtilQuery(), species);
         setText(QStringLiteral("STRAINNO"), QString::number(next));
+        setProperty(kProposedNumber, QString::number(next));
     } catch (const AppError &e) {
         prompter().error(e.message());
     }

@@ -1,15 +1,17 @@
 #include "records/recordworkflow.h"
 
+#include "components/databasetrouble.h"
 #include "components/keyedcombobox.h"
 #include "components/populate.h"
 #include "core/errors.h"
+#include "core/fieldtext.h"
 #include "core/prompter.h"
 #include "core/recordquestion.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
+#include "data/connection.h"
 #include "data/statementquery.h"
 #include "records/dialogspecs.h"
-#include "records/fieldtext.h"
 #include "records/recorddialog.h"
 #include "records/recorddialogs.h"
 #include "records/recordstatements.h"
@@ -98,7 +100,7 @@ void RecordWorkflow::command(const std::function<void()> &body)
     try {
         body();
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, prompter(), e);
     }
 }
 
@@ -207,57 +209,108 @@ bool RecordWorkflow::checkEntries(const RecordKind &k, const RecordStatement &st
 }
 
 ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &statement, const ColumnValues &entries,
-                                   int row)
+                                   int row, const QString &proposed, int *affected)
 {
     StatementQuery &q = *m_dmod.utilQuery(k.kind);
     const ClientDataset &rows = *m_dmod.dataset(k.kind);
-    q.setSql(statement.text);
-    ColumnValues bound;
-    for (const StatementParam &p : statement.params) {
-        QVariant v;
-        switch (p.source) {
-        case ParamSource::Entry:
-            v = entry(entries, p.column);
-            break;
-        case ParamSource::Integer: {
-            const QString text = entry(entries, p.column).toString();
-            const std::optional<int> n = StrToInt(text);
-            if (!n)
-                throw AppError(invalidIntegerMessage(text));
-            v = *n;
-            break;
+    const RecordColumn *numberColumn = k.numberColumn();
+    const QString number = numberColumn ? numberColumn->columnName().toUpper() : QString();
+    bool newKey = false;
+    for (int attempt = 1;; ++attempt) {
+        q.setSql(statement.text);
+        ColumnValues bound;
+        for (const StatementParam &p : statement.params) {
+            QVariant v;
+            switch (p.source) {
+            case ParamSource::Entry:
+                v = entry(entries, p.column);
+                break;
+            case ParamSource::Integer: {
+                const QString text = entry(entries, p.column).toString();
+                const std::optional<int> n = StrToInt(text);
+                if (!n)
+                    throw AppError(invalidIntegerMessage(text));
+                v = *n;
+                break;
+            }
+            case ParamSource::Zero:
+                v = 0;
+                break;
+            case ParamSource::NextId:
+                v = Allocation::GetNextFreeID(*m_dmod.UtilQuery(), s(k.table));
+                newKey = true;
+                break;
+            case ParamSource::NextNumber:
+                v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
+                break;
+            case ParamSource::Stamp:
+                v = TimeStamp();
+                break;
+            case ParamSource::Copy:
+                v = columnValue(rows, row, p.column);
+                break;
+            }
+            q.setParam(p.name, v);
+            bound.insert(p.column, v);
         }
-        case ParamSource::Zero:
-            v = 0;
-            break;
-        case ParamSource::NextId:
-            v = Allocation::GetNextFreeID(*m_dmod.UtilQuery(), s(k.table));
-            break;
-        case ParamSource::NextNumber:
-            v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
-            break;
-        case ParamSource::Stamp:
-            v = TimeStamp();
-            break;
-        case ParamSource::Copy:
-            v = columnValue(rows, row, p.column);
-            break;
+        // Numbers are read once more after the key: a number read before
+        // another workstation's insert with a key read after it would repeat
+        // that workstation's number without a key collision to catch it. A
+        // number the user typed is stored as typed; an untouched proposal that
+        // another workstation took since the dialog opened becomes the next.
+        for (const StatementParam &p : statement.params) {
+            QVariant v;
+            if (!proposed.isEmpty() && p.column == number && entries.value(p.column).toString() == proposed) {
+                const int next = proposedNumber(k, entries.value(QStringLiteral("SPECIESID")).toInt());
+                if (next > proposed.toInt())
+                    v = p.source == ParamSource::Entry ? QVariant(QString::number(next)) : QVariant(next);
+            } else if (p.source == ParamSource::NextNumber) {
+                v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
+            }
+            if (v.isValid()) {
+                q.setParam(p.name, v);
+                bound.insert(p.column, v);
+            }
         }
-        q.setParam(p.name, v);
-        bound.insert(p.column, v);
+        try {
+            const int n = q.execSql();
+            if (affected)
+                *affected = n;
+            return bound;
+        } catch (const DbError &e) {
+            // The free ID is MAX(ID)+1 read just before the insert: another
+            // workstation saving at the same moment may have taken it first.
+            if (!newKey || attempt >= 50 || Connection::classify(e.engineText()) != Connection::Failure::KeyCollision)
+                throw;
+        }
     }
-    q.execSql();
-    return bound;
 }
 
-void RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries)
+void RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed)
 {
-    write(k, RecordStatements::insertNew(k), entries, -1);
+    write(k, RecordStatements::insertNew(k), entries, -1, proposed);
 }
 
 QVariant RecordWorkflow::writeEdit(const RecordKind &k, int id, const ColumnValues &entries)
 {
-    const ColumnValues bound = write(k, RecordStatements::update(k, id), entries, -1);
+    const QString record = QStringLiteral("%1, ID %2").arg(s(k.table)).arg(id);
+    int affected = 0;
+    ColumnValues bound;
+    try {
+        bound = write(k, RecordStatements::update(k, id), entries, -1, QString(), &affected);
+    } catch (const DbError &e) {
+        if (Connection::classify(e.engineText()) != Connection::Failure::UpdateConflict)
+            throw;
+        throw AppError(QStringLiteral("Another user changed or deleted this record (%1) at the same moment, so your "
+                                      "changes were not saved.\n\nYour entries are kept: press \"Save\" to store "
+                                      "them over the other user's change, or \"Cancel\" to keep that change.")
+                           .arg(record));
+    }
+    if (affected == 0)
+        throw AppError(QStringLiteral("This record (%1) no longer exists: another user deleted it while you were "
+                                      "editing it, so your changes were not saved.\n\nYour entries are kept: copy "
+                                      "what you need, then press \"Cancel\" and add the record anew.")
+                           .arg(record));
     return k.relocateColumn ? bound.value(s(k.relocateColumn)) : QVariant(id);
 }
 
@@ -285,7 +338,7 @@ bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<void(co
             return true;
         } catch (const AppError &e) {
             // Nothing was written: show why and give the entries back.
-            prompter().error(e.message());
+            reportDatabaseError(m_dmod, prompter(), e, true);
         }
     }
 }
@@ -300,8 +353,11 @@ void RecordWorkflow::create(Kind kind)
             return;
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, false, m_context.dialogOwner()));
         const int speciesKey = m_context.speciesFilterKey();
-        if (const RecordColumn *number = k.numberColumn())
-            dialog->setValue(number->columnName(), QString::number(proposedNumber(k, speciesKey)));
+        if (const RecordColumn *number = k.numberColumn()) {
+            const QString proposal = QString::number(proposedNumber(k, speciesKey));
+            dialog->setValue(number->columnName(), proposal);
+            dialog->setProperty(kProposedNumber, proposal);
+        }
         fillCombos(*dialog);
         for (const ControlSpec &c : dialog->spec()->controls) {
             if (c.list == ComboList::Species)
@@ -316,7 +372,9 @@ void RecordWorkflow::create(Kind kind)
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::insertNew(k);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
-        if (runDialog(*dialog, [&](const ColumnValues &entries) { writeNew(k, entries); }))
+        if (runDialog(*dialog, [&](const ColumnValues &entries) {
+                writeNew(k, entries, d->property(kProposedNumber).toString());
+            }))
             reloadToLastRow(kind);
     });
 }

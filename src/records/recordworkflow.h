@@ -88,9 +88,15 @@ private:
     bool checkEntries(const RecordKind &k, const RecordStatement &statement, RecordDialog &dialog) const;
     // Sets the statement's parameters from the entries or the copied row and
     // runs it; returns the values bound, by column.
-    ColumnValues write(const RecordKind &k, const RecordStatement &statement, const ColumnValues &entries, int row);
+    // An insert whose ID another connection took first runs again with the
+    // next one; proposed is the number the dialog proposed (an untouched
+    // proposal that was taken meanwhile becomes the next free number);
+    // affected receives the rows written.
+    ColumnValues write(const RecordKind &k, const RecordStatement &statement, const ColumnValues &entries, int row,
+                       const QString &proposed = QString(), int *affected = nullptr);
     // The writes of a save without the reload; writeEdit returns the value that finds the row again.
-    void writeNew(const RecordKind &k, const ColumnValues &entries);
+    // An edit that meets another user's change or deletion says so in plain words.
+    void writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed = QString());
     QVariant writeEdit(const RecordKind &k, int id, const ColumnValues &entries);
     void reloadToLastRow(Kind kind);
     void reloadAfterEdit(const RecordKind &k, int id, const QVariant &relocateValue);

@@ -151,10 +151,11 @@ private slots:
 
     void databaseThatCannotBeOpenedEndsTheProgram()
     {
-        TestWorld w(false); // no database; its creation is declined
+        TestWorld w(false); // no database; the box that offers to create one is closed
         QCOMPARE(runProgram(), 1);
-        QCOMPARE(w.prompter.questions().size(), 1);
-        QVERIFY(w.prompter.questions().first().contains(w.dbPath()));
+        const QStringList asked = w.prompter.texts(QStringLiteral("choice"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().contains(w.dbPath()));
     }
 };
 

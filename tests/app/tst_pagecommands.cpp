@@ -21,11 +21,6 @@ QStringList L(std::initializer_list<const char *> items)
     return list;
 }
 
-QString notAvailable(const QString &command)
-{
-    return QStringLiteral("\"%1\" is not available yet in this version of Brevanta.").arg(command);
-}
-
 // A main window after the log-in of the administrator.
 struct Started {
     TestWorld world;
@@ -330,47 +325,6 @@ private slots:
         }
     }
 
-    void laterCommandsSayTheyAreNotAvailable_data()
-    {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("message");
-        // The Print buttons open their print menus (tst_printmenus).
-        const struct {
-            const char *noun;
-            const char *importItem;
-        } kinds[] = {
-            {"strain", "ImportStrains1"},
-            {"oligo", "ImportOligos1"},
-            {"plasmid", "ImportPlasmids1"},
-            {"antibody", "ImportAntibodies1"},
-            {"inventory item", "ImportInventories1"},
-        };
-        for (const auto &k : kinds) {
-            const QString noun = QString::fromLatin1(k.noun);
-            const auto add = [](const char *control, const QString &command) {
-                QTest::addRow("%s", control) << QString::fromLatin1(control) << notAvailable(command);
-            };
-            add(k.importItem, QStringLiteral("Import ") + noun + QStringLiteral(" records"));
-        }
-        const char *others[][2] = {
-            {"ImportStrainsButton", "Import strain records"},
-            {"ImportPlasmidsButton", "Import plasmid records"},
-            {"ImportAntibodiesButton", "Import antibody records"},
-            {"ImportOligosButton", "Import oligo records"},
-            {"ImportInventoriesButton", "Import inventory item records"},
-        };
-        for (const auto &o : others)
-            QTest::addRow("%s", o[0]) << QString::fromLatin1(o[0]) << notAvailable(QString::fromLatin1(o[1]));
-    }
-    void laterCommandsSayTheyAreNotAvailable()
-    {
-        QFETCH(QString, control);
-        QFETCH(QString, message);
-        QVERIFY(activate(m_shell->fm.get(), control));
-        QCOMPARE(m_shell->world.prompter.messages(), QStringList{message});
-        QCOMPARE(m_shell->world.prompter.shown.size(), 1);
-    }
-
     void searchKindCustomListGoesToTheCustomButton()
     {
         MainWindow *fm = m_shell->fm.get();
@@ -415,6 +369,7 @@ private slots:
     {
         Started &s = *m_shell;
         const QString other = s.world.folder() + QStringLiteral("other.fdb");
+        s.world.prompter.choices << 0; // a database file
         s.world.prompter.fileAnswers << other;
         QVERIFY(activate(s.fm.get(), QStringLiteral("Load1")));
         QCOMPARE(s.world.prompter.messages(),

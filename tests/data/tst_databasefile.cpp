@@ -7,6 +7,7 @@
 #include "data/statementquery.h"
 #include "testworld.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -204,12 +205,18 @@ private slots:
     {
         TestWorld w;
         DataModule &d = w.openData();
-        d.changeDatabase(w.prompter); // cancelled: silent
+        d.changeDatabase(w.prompter); // the choice closed: silent
+        w.prompter.choices << 2;
+        d.changeDatabase(w.prompter); // Cancel: silent
+        w.prompter.choices << 0;
+        d.changeDatabase(w.prompter); // file dialog cancelled: silent
         QVERIFY(w.prompter.messages().isEmpty());
         QCOMPARE(w.prompter.fileDialogs.last().title, QStringLiteral("Change database"));
+        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), w.dbPath());
 
         const QString other = w.folder() + QStringLiteral("other.fdb");
         createDatabase(other, false);
+        w.prompter.choices << 0;
         w.prompter.fileAnswers << other;
         d.changeDatabase(w.prompter);
         QCOMPARE(w.prompter.messages(), QStringList{QStringLiteral("Please restart Brevanta to load new database.")});
@@ -221,26 +228,190 @@ private slots:
         QCOMPARE(again.databasePath(), other);
     }
 
+    // A stored database file that is missing at start (a disk or share not
+    // mounted) keeps its path: start-up names it and offers try again,
+    // another file, a new database at that path, or close. Only a chosen file
+    // is written to the settings file.
+    // "Change database.." offers a server database as well as a file.
+    void changeToServerDatabase_data()
+    {
+        QTest::addColumn<QString>("typed");  // "<cancel>" for a cancelled prompt
+        QTest::addColumn<QString>("stored"); // the settings' path afterwards, "" for unchanged
+        QTest::addColumn<QString>("message");
+        QTest::newRow("host:path") << "labhost:/srv/lab.fdb"
+                                   << "labhost:/srv/lab.fdb"
+                                   << "Please restart Brevanta to load new database.";
+        QTest::newRow("host/port:path, blanks") << "  labhost/3051:/srv/lab.fdb "
+                                                << "labhost/3051:/srv/lab.fdb"
+                                                << "Please restart Brevanta to load new database.";
+        QTest::newRow("alias") << "labhost:lab"
+                               << "labhost:lab"
+                               << "Please restart Brevanta to load new database.";
+        QTest::newRow("a local file") << "/srv/lab.fdb"
+                                      << ""
+                                      << "\"/srv/lab.fdb\" is not a server database. Write it as "
+                                         "host:/path/file.fdb, host/port:/path/file.fdb or host:alias.";
+        QTest::newRow("cancelled") << "<cancel>"
+                                   << ""
+                                   << "";
+    }
+    void changeToServerDatabase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        TestWorld w;
+        DataModule &d = w.openData();
+        w.prompter.choices << 1;
+        if (typed != QStringLiteral("<cancel>"))
+            w.prompter.textAnswers << typed;
+        d.changeDatabase(w.prompter);
+        QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
+        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")),
+                 stored.isEmpty() ? w.dbPath() : stored);
+        QCOMPARE(w.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(d.databasePath(), w.dbPath());
+    }
+
     void missingDatabaseAtStart_data()
     {
-        QTest::addColumn<bool>("create");
-        QTest::newRow("create it") << true;
-        QTest::newRow("end the program") << false;
+        QTest::addColumn<QList<int>>("choices"); // 0 try again, 1 choose a file, 2 create, 3 close
+        QTest::addColumn<QString>("fileAnswer"); // "<other>" chosen, "" cancelled; "<nofolder>": no folder either
+        QTest::addColumn<bool>("mountOnRetry");  // the share comes back while the box is open
+        QTest::addColumn<QString>("opened");     // "<stored>", "<other>", "" for closed
+        QTest::addColumn<QString>("kept");       // the settings' path afterwards
+        QTest::addColumn<int>("errors");         // error boxes shown on the way
+        QTest::newRow("create at that path") << QList<int>{2} << "" << false << "<stored>"
+                                             << "<stored>" << 0;
+        QTest::newRow("create where the folder is gone") << QList<int>{2, 3} << "<nofolder>" << false << ""
+                                                         << "<stored>" << 1;
+        QTest::newRow("close") << QList<int>{3} << "" << false << ""
+                               << "<stored>" << 0;
+        QTest::newRow("box closed") << QList<int>{} << "" << false << ""
+                                    << "<stored>" << 0;
+        QTest::newRow("try again, still missing, close") << QList<int>{0, 3} << "" << false << ""
+                                                         << "<stored>" << 0;
+        QTest::newRow("try again after the share is back") << QList<int>{0} << "<nofolder>" << true << "<stored>"
+                                                           << "<stored>" << 0;
+        QTest::newRow("choose another file") << QList<int>{1} << "<other>" << false << "<other>"
+                                             << "<other>" << 0;
+        QTest::newRow("choice cancelled, then close") << QList<int>{1, 3} << "" << false << ""
+                                                      << "<stored>" << 0;
     }
     void missingDatabaseAtStart()
     {
-        QFETCH(bool, create);
+        QFETCH(QList<int>, choices);
+        QFETCH(QString, fileAnswer);
+        QFETCH(bool, mountOnRetry);
+        QFETCH(QString, opened);
+        QFETCH(QString, kept);
+        QFETCH(int, errors);
         TestWorld w(false);
-        w.prompter.answers << create;
+        const QString stored = w.folder() + QStringLiteral("share/lab.fdb");
+        if (fileAnswer != QStringLiteral("<nofolder>"))
+            QVERIFY(QDir(w.folder()).mkdir(QStringLiteral("share")));
+        const QString other = w.folder() + QStringLiteral("other.fdb");
+        createDatabase(other, false);
+        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), stored);
+        auto resolve = [&](const QString &v) {
+            return v == QStringLiteral("<stored>") ? stored : v == QStringLiteral("<other>") ? other : v;
+        };
+        w.prompter.choices = choices;
+        if (fileAnswer == QStringLiteral("<other>"))
+            w.prompter.fileAnswers << other;
+        if (mountOnRetry)
+            w.prompter.onShown = [&](const ScriptedPrompter::Shown &shown) {
+                if (shown.kind == QStringLiteral("choice") && !QFile::exists(stored)) {
+                    QDir(w.folder()).mkdir(QStringLiteral("share"));
+                    createDatabase(stored, false);
+                }
+            };
         DataModule d;
-        QCOMPARE(d.openAtStart(w.prompter), create);
-        QCOMPARE(w.prompter.questions().size(), 1);
-        QVERIFY2(w.prompter.questions().first().contains(w.dbPath()), qPrintable(w.prompter.questions().first()));
-        QCOMPARE(QFile::exists(w.dbPath()), create);
-        if (create) {
+        QCOMPARE(d.openAtStart(w.prompter), !opened.isEmpty());
+        const QStringList asked = w.prompter.texts(QStringLiteral("choice"));
+        QVERIFY(!asked.isEmpty());
+        QVERIFY2(asked.first().contains(stored), qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(QStringLiteral("[Try again] [Choose another file..] [Create a new database] "
+                                                       "[Close]")),
+                 qPrintable(asked.first()));
+        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), resolve(kept));
+        QCOMPARE(w.prompter.errors().size(), errors);
+        if (errors)
+            QVERIFY2(w.prompter.errors().first().contains(stored), qPrintable(w.prompter.errors().first()));
+        if (!opened.isEmpty()) {
+            QCOMPARE(d.databasePath(), resolve(opened));
             d.loadData();
             QCOMPARE(d.dataset(Kind::User)->fieldValue(QStringLiteral("NAME")).toString(), QStringLiteral("admin"));
+        } else {
+            QVERIFY(!QFile::exists(stored));
         }
+        // The default file is never made in its place.
+        QVERIFY(!QFile::exists(w.dbPath()));
+    }
+
+    // A path naming a folder gets its own message; the settings keep it.
+    void folderAtStart()
+    {
+        TestWorld w(false);
+        const QString folder = w.folder() + QStringLiteral("labdata");
+        QVERIFY(QDir(w.folder()).mkdir(QStringLiteral("labdata")));
+        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), folder);
+        DataModule d;
+        QVERIFY(!d.openAtStart(w.prompter));
+        QCOMPARE(w.prompter.errors().size(), 1);
+        QVERIFY2(w.prompter.errors().first().contains(QStringLiteral("\"%1\" names a folder").arg(folder)),
+                 qPrintable(w.prompter.errors().first()));
+        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), folder);
+        QVERIFY(!QFile::exists(w.dbPath()));
+    }
+
+    // A server path is never looked for as a local file: start-up asks for
+    // the server's user and password instead (here: cancelled).
+    void serverPathAtStart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("host:path") << "labhost:/srv/brevanta/lab.fdb";
+        QTest::newRow("host/port:path") << "labhost/3051:/srv/brevanta/lab.fdb";
+        QTest::newRow("host:alias") << "labhost:lab";
+    }
+    void serverPathAtStart()
+    {
+        QFETCH(QString, path);
+        TestWorld w(false);
+        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path);
+        DataModule d;
+        QVERIFY(!d.openAtStart(w.prompter));
+        QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
+        QVERIFY2(w.prompter.texts(QStringLiteral("prompt")).first().contains(path),
+                 qPrintable(w.prompter.texts(QStringLiteral("prompt")).first()));
+        QVERIFY(w.prompter.texts(QStringLiteral("choice")).isEmpty());
+        QVERIFY(w.prompter.errors().isEmpty());
+        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), path);
+        QVERIFY(!QFile::exists(w.dbPath()));
+    }
+
+    void serverPathForms_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("server");
+        QTest::newRow("host:/path") << "labhost:/srv/lab.fdb" << true;
+        QTest::newRow("host/port:/path") << "labhost/3051:/srv/lab.fdb" << true;
+        QTest::newRow("host:alias") << "labhost:lab" << true;
+        QTest::newRow("ip:path") << "192.168.1.20:/srv/lab.fdb" << true;
+        QTest::newRow("ipv6") << "[::1]/3051:/srv/lab.fdb" << true;
+        QTest::newRow("inet url") << "inet://labhost//srv/lab.fdb" << true;
+        QTest::newRow("windows server path") << "labhost:C:\\Lab\\lab.fdb" << true;
+        QTest::newRow("absolute") << "/srv/lab.fdb" << false;
+        QTest::newRow("colon in a folder") << "/mnt/a:b/lab.fdb" << false;
+        QTest::newRow("relative") << "data/lab.fdb" << false;
+        QTest::newRow("windows drive") << "C:\\Lab\\lab.fdb" << false;
+        QTest::newRow("windows drive, slashes") << "C:/Lab/lab.fdb" << false;
+    }
+    void serverPathForms()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, server);
+        QCOMPARE(Connection::isServerPath(path), server);
     }
 
     void unusableDatabaseAtStart_data()

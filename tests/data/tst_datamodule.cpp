@@ -18,20 +18,31 @@ class TestDataModule : public QObject
     Q_OBJECT
 
 private slots:
-    // Path resolution repairs the stored path in the settings file.
+    // Path resolution fills in a path too short to be one and keeps every
+    // other stored path as it stands, also one whose file is missing for now.
     void pathResolution_data()
     {
-        QTest::addColumn<QString>("stored"); // "<none>" for no key
-        QTest::addColumn<bool>("expectDefault");
-        QTest::newRow("no key") << "<none>" << true;
-        QTest::newRow("shorter than 5") << "a.fd" << true;
-        QTest::newRow("missing file") << "/nowhere/at/all/lab.fdb" << true;
-        QTest::newRow("existing file") << "<other>" << false;
+        QTest::addColumn<QString>("stored");   // "<none>" for no key
+        QTest::addColumn<QString>("expected"); // "<default>", "<stored>"
+        QTest::newRow("no key") << "<none>"
+                                << "<default>";
+        QTest::newRow("shorter than 5") << "a.fd"
+                                        << "<default>";
+        QTest::newRow("missing file") << "/nowhere/at/all/lab.fdb"
+                                      << "<stored>";
+        QTest::newRow("existing file") << "<other>"
+                                       << "<stored>";
+        QTest::newRow("server") << "labhost:/srv/brevanta/lab.fdb"
+                                << "<stored>";
+        QTest::newRow("server and port") << "labhost/3051:/srv/brevanta/lab.fdb"
+                                         << "<stored>";
+        QTest::newRow("server alias") << "labhost:lab"
+                                      << "<stored>";
     }
     void pathResolution()
     {
         QFETCH(QString, stored);
-        QFETCH(bool, expectDefault);
+        QFETCH(QString, expected);
         TestWorld w;
         QFile::remove(w.iniPath());
         const QString other = w.folder() + QStringLiteral("other.fdb");
@@ -40,11 +51,13 @@ private slots:
             stored = other;
         if (stored != QStringLiteral("<none>"))
             WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), stored);
-        const QString expected = expectDefault ? w.folder() + QStringLiteral("db.fdb") : other;
+        expected = expected == QStringLiteral("<default>") ? w.folder() + QStringLiteral("db.fdb") : stored;
         QCOMPARE(DataModule::GetDBPath(), expected);
         QCOMPARE(ReadStrFromIni(QStringLiteral("database"), QStringLiteral("path")), expected);
-        DataModule &d = w.openData();
-        QCOMPARE(d.databasePath(), expected);
+        if (QFile::exists(expected)) {
+            DataModule &d = w.openData();
+            QCOMPARE(d.databasePath(), expected);
+        }
         QVERIFY(w.prompter.shown.isEmpty());
         QCOMPARE(DataModule::GetAppData(), w.folder());
         QVERIFY(DataModule::GetAppData().endsWith(QLatin1Char('/')));

@@ -2,8 +2,8 @@
 // show, and the buttons' results.
 
 #include "components/keyedcombobox.h"
+#include "core/fieldtext.h"
 #include "records/dialogspecs.h"
-#include "records/fieldtext.h"
 #include "records/recorddialogs.h"
 #include "recordtesting.h"
 

@@ -1,7 +1,7 @@
 // Kind-specific rules (antibody, inventory, reference lists), the time stamp,
 // and the checks that keep a dialog and its entries when a save cannot be done.
 
-#include "records/fieldtext.h"
+#include "core/fieldtext.h"
 #include "recordtesting.h"
 
 #include <QLocale>

@@ -1,9 +1,9 @@
 // The record workflow of every kind, driven through its real dialogs and read
 // back from the database.
 
+#include "core/fieldtext.h"
 #include "recordcases.h"
 #include "records/dialogspecs.h"
-#include "records/fieldtext.h"
 #include "recordtesting.h"
 
 #include <QTest>

@@ -3,19 +3,28 @@
 namespace brevanta
 {
 
+void ScriptedPrompter::notify()
+{
+    if (onShown)
+        onShown(shown.last());
+}
+
 void ScriptedPrompter::message(const QString &text)
 {
     shown.append({QStringLiteral("message"), text});
+    notify();
 }
 
 void ScriptedPrompter::error(const QString &text)
 {
     shown.append({QStringLiteral("error"), text});
+    notify();
 }
 
 bool ScriptedPrompter::question(const QString &text)
 {
     shown.append({QStringLiteral("question"), text});
+    notify();
     if (answers.isEmpty()) {
         ++unanswered;
         return false;
@@ -23,10 +32,23 @@ bool ScriptedPrompter::question(const QString &text)
     return answers.takeFirst();
 }
 
+int ScriptedPrompter::choice(const QString &text, const QStringList &buttons)
+{
+    shown.append({QStringLiteral("choice"),
+                  text + QStringLiteral("\n[") + buttons.join(QStringLiteral("] [")) + QLatin1Char(']')});
+    notify();
+    if (choices.isEmpty()) {
+        ++unanswered;
+        return -1;
+    }
+    return choices.takeFirst();
+}
+
 std::optional<QString> ScriptedPrompter::textPrompt(const QString &caption, const QString &prompt, const QString &,
                                                     bool)
 {
     shown.append({QStringLiteral("prompt"), caption + QStringLiteral(": ") + prompt});
+    notify();
     if (textAnswers.isEmpty()) {
         ++unanswered;
         return std::nullopt;
@@ -37,6 +59,7 @@ std::optional<QString> ScriptedPrompter::textPrompt(const QString &caption, cons
 std::optional<QString> ScriptedPrompter::saveFile(const FileDialog &dialog)
 {
     shown.append({QStringLiteral("save"), dialog.title});
+    notify();
     fileDialogs.append(dialog);
     if (fileAnswers.isEmpty()) {
         ++unanswered;
@@ -48,6 +71,7 @@ std::optional<QString> ScriptedPrompter::saveFile(const FileDialog &dialog)
 std::optional<QString> ScriptedPrompter::openFile(const FileDialog &dialog)
 {
     shown.append({QStringLiteral("open"), dialog.title});
+    notify();
     fileDialogs.append(dialog);
     if (fileAnswers.isEmpty()) {
         ++unanswered;
@@ -59,12 +83,14 @@ std::optional<QString> ScriptedPrompter::openFile(const FileDialog &dialog)
 bool ScriptedPrompter::openUrl(const QString &url)
 {
     shown.append({QStringLiteral("url"), url});
+    notify();
     return true;
 }
 
 bool ScriptedPrompter::startProgram(const QString &program, const QStringList &arguments)
 {
     shown.append({QStringLiteral("program"), program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))});
+    notify();
     return true;
 }
 

@@ -5,30 +5,38 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace brevanta
 {
 
 // The prompter of the tests: answers come from a script, every text shown is
-// recorded. A question without a scripted answer is answered No, a prompt or
+// recorded. A question without a scripted answer is answered No, a choice box
+// is closed without a button (-1, its buttons recorded after the text), a prompt or
 // file dialog without one is cancelled; both are recorded as unanswered.
 class ScriptedPrompter : public Prompter
 {
 public:
     struct Shown {
-        QString kind; // "message", "error", "question", "prompt", "save", "open", "url", "program"
+        QString kind; // "message", "error", "question", "choice", "prompt", "save", "open", "url", "program"
         QString text;
     };
 
     QList<Shown> shown;
     QList<bool> answers;                       // questions, in order
+    QList<int> choices;                        // choice boxes: the button index, in order
     QList<std::optional<QString>> textAnswers; // text prompts, in order
     QList<std::optional<QString>> fileAnswers; // save and open dialogs, in order
     QList<FileDialog> fileDialogs;             // the dialogs as asked
     int unanswered = 0;
+    // Called after each text is recorded and before it is answered (a test
+    // changes the world while a box is open: a share comes back, a server stops).
+    std::function<void(const Shown &)> onShown;
 
     void message(const QString &text) override;
     void error(const QString &text) override;
     bool question(const QString &text) override;
+    int choice(const QString &text, const QStringList &buttons) override;
     std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
                                       bool password) override;
     std::optional<QString> saveFile(const FileDialog &dialog) override;
@@ -42,6 +50,9 @@ public:
     QStringList questions() const { return texts(QStringLiteral("question")); }
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
     void clear() { shown.clear(); }
+
+private:
+    void notify();
 };
 
 } // namespace brevanta

@@ -1,4 +1,4 @@
-#include "records/fieldtext.h"
+#include "core/fieldtext.h"
 
 #include <QLocale>
 
