@@ -5,7 +5,6 @@
 
 #include "app/mainwindow.h"
 #include "app/splashscreen.h"
-#include "reports/exportoptionsdialog.h"
 #include "reports/reportcommands.h"
 
 #include <QCursor>
@@ -47,7 +46,6 @@ ReportCommands &MainWindow::reports()
                 (*splash)->repaint();
             }
         };
-        hooks.exportOptions = [this](const QString &format) { return askExportOptions(format, this); };
         m_reports.reset(new ReportCommands(m_dmod, std::move(hooks), this));
     }
     return *m_reports;

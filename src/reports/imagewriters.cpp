@@ -3,15 +3,19 @@
 #include "core/errors.h"
 #include "reports/reportlayout.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <gif_lib.h>
 #include <tiffio.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace brevanta
 {
@@ -25,6 +29,21 @@ AppError cannotWrite(const QString &fileName, const QString &why = {})
     if (!why.isEmpty())
         text += QLatin1Char('\n') + why;
     return AppError(text);
+}
+
+void saveFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite(fileName, file.errorString());
+    if (!write(file) || !file.commit())
+        throw cannotWrite(fileName, file.errorString());
+}
+
+int appendGifBytes(GifFileType *gif, const GifByteType *bytes, int length)
+{
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes), length);
+    return length;
 }
 
 } // namespace
@@ -64,20 +83,23 @@ void PageImageWriter::writePage(const Page &page)
     const QString file = pageFileName(m_fileName, page.index + 1);
     const QImage image = renderPage(page, m_dpi);
     if (m_format == Gif) {
-        writeGif(image, file);
+        const QByteArray bytes = gifBytes(image, file);
+        saveFile(file, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
         return;
     }
-    QImageWriter writer(file, m_format == Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
-    if (m_format == Jpeg)
-        writer.setQuality(90);
-    if (!writer.write(image))
-        throw cannotWrite(file, writer.errorString());
+    saveFile(file, [&](QIODevice &out) {
+        QImageWriter writer(&out, m_format == Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
+        if (m_format == Jpeg)
+            writer.setQuality(90);
+        return writer.write(image);
+    });
 }
 
-void writeGif(const QImage &grey, const QString &fileName)
+QByteArray gifBytes(const QImage &grey, const QString &fileName)
 {
+    QByteArray bytes;
     int error = 0;
-    GifFileType *gif = EGifOpenFileName(QFile::encodeName(fileName).constData(), false, &error);
+    GifFileType *gif = EGifOpen(&bytes, appendGifBytes, &error);
     if (!gif)
         throw cannotWrite(fileName, QString::fromUtf8(GifErrorString(error)));
     GifColorType colors[256];
@@ -94,6 +116,7 @@ void writeGif(const QImage &grey, const QString &fileName)
         ok = false;
     if (!ok)
         throw cannotWrite(fileName, QString::fromUtf8(GifErrorString(lastError ? lastError : error)));
+    return bytes;
 }
 
 TiffReportWriter::TiffReportWriter(const QString &fileName, int dpi) : m_fileName(fileName), m_dpi(dpi) {}
@@ -104,13 +127,19 @@ TiffReportWriter::~TiffReportWriter()
         TIFFClose(static_cast<TIFF *>(m_tiff));
 }
 
-void TiffReportWriter::begin(const ReportLayout &report)
+void TiffReportWriter::begin(const ReportLayout &)
 {
-    m_tiff = TIFFOpen(QFile::encodeName(m_fileName).constData(), "w");
+    const QFileInfo target(m_fileName);
+    m_part =
+        std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!m_part->open())
+        throw cannotWrite(m_fileName, m_part->errorString());
+    m_part->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+    m_tiff = TIFFOpen(QFile::encodeName(m_part->fileName()).constData(), "w");
     if (!m_tiff)
         throw cannotWrite(m_fileName);
     m_pages = 0;
-    m_total = report.pageCount();
 }
 
 void TiffReportWriter::writePage(const Page &page)
@@ -129,7 +158,8 @@ void TiffReportWriter::writePage(const Page &page)
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(m_dpi));
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(m_dpi));
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(m_pages), static_cast<uint16_t>(m_total));
+    // The page count is not known while pages are written one at a time: 0.
+    TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(m_pages), static_cast<uint16_t>(0));
     for (int y = 0; y < image.height(); ++y)
         if (TIFFWriteScanline(tif, const_cast<uchar *>(image.constScanLine(y)), static_cast<uint32_t>(y), 0) < 0)
             throw cannotWrite(m_fileName);
@@ -142,6 +172,15 @@ void TiffReportWriter::finish()
 {
     TIFFClose(static_cast<TIFF *>(m_tiff));
     m_tiff = nullptr;
+    // The complete file takes the old one's place in one step.
+    m_part->setAutoRemove(false);
+    const QString part = m_part->fileName();
+    m_part->close();
+    m_part.reset();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+        QFile::remove(part);
+        throw cannotWrite(m_fileName);
+    }
 }
 
 } // namespace brevanta

@@ -5,14 +5,19 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
+class QTemporaryFile;
+
 namespace brevanta
 {
 
-// Page images at 150 dpi (8-point text stays legible), grey on white.
+// A page as a greyscale image at a resolution in dots per inch.
 QImage renderPage(const Page &page, int dpi);
 
 // One image file per page, numbered: "report.jpg" gives "report_1.jpg",
-// "report_2.jpg", ... (JPEG and BMP through Qt's writers, GIF through giflib).
+// "report_2.jpg", ... (JPEG and BMP through Qt's writers, GIF through
+// giflib). Each file replaces one of its name only when it is complete.
 class PageImageWriter : public ReportWriter
 {
 public:
@@ -25,6 +30,7 @@ public:
 
     // The file of a page (numbered from 1).
     static QString pageFileName(const QString &fileName, int pageNumber);
+    // 150 dpi keeps 8-point text legible.
     static constexpr int kDpi = 150;
 
 private:
@@ -33,7 +39,8 @@ private:
     int m_dpi;
 };
 
-// One multi-page TIFF file (libtiff), a page per frame, LZW-compressed grey.
+// One multi-page TIFF file (libtiff), a page per frame, LZW-compressed
+// grey. It is written beside the target and takes its place when complete.
 class TiffReportWriter : public ReportWriter
 {
 public:
@@ -47,12 +54,12 @@ public:
 private:
     QString m_fileName;
     int m_dpi;
+    std::unique_ptr<QTemporaryFile> m_part;
     void *m_tiff = nullptr;
     int m_pages = 0;
-    int m_total = 0;
 };
 
-// Writes a greyscale image as GIF; throws AppError naming the file.
-void writeGif(const QImage &grey, const QString &fileName);
+// A greyscale image as GIF (256 greys); throws AppError naming the file.
+QByteArray gifBytes(const QImage &grey, const QString &fileName);
 
 } // namespace brevanta

@@ -9,15 +9,22 @@ namespace brevanta
 
 bool PageRow::isEmpty() const
 {
-    return std::all_of(values.begin(), values.end(), [](const QString &v) { return v.isEmpty(); });
+    return std::all_of(boxes.begin(), boxes.end(), [](const PageText *t) { return t->lines.empty(); });
 }
 
-QString boxText(const PageText &text)
+QString boxText(const PageText &text, bool asPrinted)
 {
-    QStringList lines;
-    for (const TextLine &l : text.lines)
-        lines << l.text;
-    return lines.join(QLatin1Char('\n'));
+    QString out;
+    for (const TextLine &l : text.lines) {
+        if (&l != &text.lines.front()) {
+            if (asPrinted)
+                out += QLatin1Char('\n');
+            else if (l.joinBefore)
+                out += QChar(l.joinBefore);
+        }
+        out += l.text;
+    }
+    return out;
 }
 
 std::vector<PageRow> pageRows(const Page &page)
@@ -27,18 +34,16 @@ std::vector<PageRow> pageRows(const Page &page)
     for (const PageText &t : page.texts)
         byTop[std::lround(t.box.top() * 10)].push_back(&t);
     std::vector<PageRow> rows;
+    rows.reserve(byTop.size());
     for (auto &[top, boxes] : byTop) {
         std::stable_sort(boxes.begin(), boxes.end(),
                          [](const PageText *a, const PageText *b) { return a->box.left() < b->box.left(); });
         PageRow row;
         row.band = boxes.front()->band;
-        row.top = top / 10.0;
-        for (const PageText *t : boxes) {
-            row.values << boxText(*t);
-            row.lefts.push_back(t->box.left());
-            row.styles.push_back(t->style);
+        row.top = static_cast<double>(top) / 10.0;
+        for (const PageText *t : boxes)
             row.fixed = row.fixed && t->fixed;
-        }
+        row.boxes = std::move(boxes);
         rows.push_back(std::move(row));
     }
     return rows;

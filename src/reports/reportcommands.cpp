@@ -4,14 +4,10 @@
 #include "core/prompter.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
-#include "reports/imagewriters.h"
-#include "reports/pdfreportwriter.h"
 #include "reports/reportlayout.h"
 #include "reports/reporttemplate.h"
-#include "reports/rtfreportwriter.h"
-#include "reports/textwriters.h"
+#include "reports/reportwriter.h"
 
-#include <QDir>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
@@ -19,7 +15,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
-#include <QUrl>
 
 namespace brevanta
 {
@@ -56,7 +51,7 @@ ReportCommands::ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogPar
 {
     m_menus.resize(printMenus().size(), nullptr);
     if (!m_hooks.preview)
-        m_hooks.preview = [this](const ReportLayout &report) { showPreview(report); };
+        m_hooks.preview = [this](const ReportLayout &report) { showPreview(report, m_parent, this); };
 }
 
 ReportCommands::~ReportCommands() = default;
@@ -83,104 +78,6 @@ QString ReportCommands::fileFilter(ExportFormat format)
 QString ReportCommands::fileSuffix(ExportFormat format)
 {
     return QLatin1String(kFormatFiles[static_cast<int>(format)].suffix);
-}
-
-std::unique_ptr<ReportWriter> ReportCommands::writerFor(ExportFormat format, const QString &fileName)
-{
-    switch (format) {
-    case ExportFormat::Pdf:
-        return std::make_unique<PdfReportWriter>(fileName);
-    case ExportFormat::Html:
-        return std::make_unique<HtmlReportWriter>(fileName);
-    case ExportFormat::Csv:
-        return std::make_unique<CsvReportWriter>(fileName);
-    case ExportFormat::Rtf:
-        return std::make_unique<RtfReportWriter>(fileName);
-    case ExportFormat::Text:
-        return std::make_unique<TextReportWriter>(fileName);
-    case ExportFormat::Tiff:
-        return std::make_unique<TiffReportWriter>(fileName);
-    case ExportFormat::Jpeg:
-        return std::make_unique<PageImageWriter>(fileName, PageImageWriter::Jpeg);
-    case ExportFormat::Bmp:
-        return std::make_unique<PageImageWriter>(fileName, PageImageWriter::Bmp);
-    case ExportFormat::Gif:
-        return std::make_unique<PageImageWriter>(fileName, PageImageWriter::Gif);
-    }
-    return nullptr;
-}
-
-namespace
-{
-
-bool perPageFiles(ExportFormat format)
-{
-    return format == ExportFormat::Jpeg || format == ExportFormat::Bmp || format == ExportFormat::Gif;
-}
-
-// The pages an export writes; throws AppError for a page list it cannot read.
-PageSelection selectedPages(const ReportCommands::ExportOptions &options, int currentPage)
-{
-    switch (options.pages) {
-    case ReportCommands::ExportOptions::Pages::All:
-        return {};
-    case ReportCommands::ExportOptions::Pages::Current:
-        return PageSelection{{currentPage}};
-    case ReportCommands::ExportOptions::Pages::Listed:
-        break;
-    }
-    bool ok = false;
-    const PageSelection pages = PageSelection::parse(options.listed, &ok);
-    if (!ok)
-        throw AppError(QStringLiteral("The pages \"%1\" cannot be read. Give page numbers and ranges, such as 1-3, 5.")
-                           .arg(options.listed));
-    return pages;
-}
-
-} // namespace
-
-std::optional<ReportCommands::ExportRequest> ReportCommands::askExport(ExportFormat format)
-{
-    const QString caption = exportFormatCaption(format);
-    const std::optional<ExportOptions> options =
-        m_hooks.exportOptions ? m_hooks.exportOptions(caption) : std::optional<ExportOptions>(ExportOptions());
-    if (!options)
-        return std::nullopt;
-    selectedPages(*options, 1); // a page list that cannot be read ends here
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Export to ") + caption;
-    dialog.filter = fileFilter(format);
-    dialog.defaultSuffix = fileSuffix(format);
-    const std::optional<QString> name = prompter().saveFile(dialog);
-    if (!name || name->isEmpty())
-        return std::nullopt;
-    return ExportRequest{format, *options, *name};
-}
-
-void ReportCommands::writeExport(const ReportLayout &report, const ExportRequest &request, int currentPage)
-{
-    const PageSelection pages = selectedPages(request.options, currentPage);
-    int inReport = 0;
-    for (int n = 1; n <= report.pageCount(); ++n)
-        inReport += pages.includes(n) ? 1 : 0;
-    if (inReport == 0)
-        throw AppError(QStringLiteral("The report has no page %1: it has %2 page(s). Nothing was written.")
-                           .arg(request.options.pages == ReportCommands::ExportOptions::Pages::Listed
-                                    ? request.options.listed
-                                    : QString::number(currentPage))
-                           .arg(report.pageCount()));
-    std::unique_ptr<ReportWriter> writer = writerFor(request.format, request.file);
-    writeReport(report, *writer, pages, m_hooks.progress);
-}
-
-void ReportCommands::openAfterwards(const ExportRequest &request, int firstPage)
-{
-    if (!request.options.openAfterwards)
-        return;
-    const QString file =
-        perPageFiles(request.format) ? PageImageWriter::pageFileName(request.file, firstPage) : request.file;
-    if (!prompter().openUrl(QUrl::fromLocalFile(file).toString()))
-        prompter().error(QStringLiteral("The file \"%1\" could not be opened.").arg(QDir::toNativeSeparators(file)));
 }
 
 void ReportCommands::produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use)
@@ -257,17 +154,15 @@ void ReportCommands::run(const ReportCommand &command)
     const std::optional<ExportRequest> request = askExport(format);
     if (!request)
         return;
-    int firstPage = 1;
+    QString opens;
     produce(command, [&](const ReportLayout &report) {
-        writeExport(report, *request, 1);
-        const PageSelection pages = selectedPages(request->options, 1);
-        firstPage = pages.pages.isEmpty() ? 1 : pages.pages.first();
+        opens = writeExport(report, *request, 1);
+        m_last.file = request->file;
     });
-    m_last.file = request->file;
-    openAfterwards(*request, firstPage);
+    openAfterwards(*request, opens);
 }
 
-void ReportCommands::showPreview(const ReportLayout &report)
+void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent, ReportCommands *exporter)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -275,7 +170,7 @@ void ReportCommands::showPreview(const ReportLayout &report)
         QPageSize(QPageSize::A4), report.reportTemplate().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF(0, 0, 0, 0)));
     printer.setDocName(report.reportTemplate().title);
-    QPrintPreviewDialog dialog(&printer, m_parent);
+    QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(report.reportTemplate().title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) {
@@ -293,40 +188,12 @@ void ReportCommands::showPreview(const ReportLayout &report)
             paintPage(painter, report.page(i), dpi);
         }
     });
-
-    // Export of the previewed pages, the current one included.
-    if (auto *toolbar = dialog.findChild<QToolBar *>()) {
+    if (auto *toolbar = dialog.findChild<QToolBar *>(); toolbar && exporter) {
         toolbar->addSeparator();
-        auto *formats = new QMenu(QStringLiteral("Export"), &dialog);
-        formats->setObjectName(QStringLiteral("PreviewExportMenu"));
-        for (int f = 0; f < kExportFormatCount; ++f) {
-            const auto format = static_cast<ExportFormat>(f);
-            if (format == ExportFormat::Tiff)
-                formats->addSeparator();
-            QAction *item = formats->addAction(exportFormatCaption(format));
-            QObject::connect(item, &QAction::triggered, &dialog, [this, &dialog, &report, format] {
-                auto *view = dialog.findChild<QPrintPreviewWidget *>();
-                const int current = view ? std::max(1, view->currentPage()) : 1;
-                try {
-                    const std::optional<ExportRequest> request = askExport(format);
-                    if (!request)
-                        return;
-                    if (m_hooks.busy)
-                        m_hooks.busy(true);
-                    auto unbusy = finally([this] {
-                        if (m_hooks.busy)
-                            m_hooks.busy(false);
-                    });
-                    writeExport(report, *request, current);
-                    m_last.file = request->file;
-                    m_last.format = format;
-                    const PageSelection pages = selectedPages(request->options, current);
-                    openAfterwards(*request, pages.pages.isEmpty() ? 1 : pages.pages.first());
-                } catch (const AppError &e) {
-                    prompter().error(e.message());
-                }
-            });
-        }
+        QMenu *formats = exporter->exportMenu(report, &dialog, [&dialog] {
+            auto *view = dialog.findChild<QPrintPreviewWidget *>();
+            return view ? std::max(1, view->currentPage()) : 1;
+        });
         QAction *exportAction = toolbar->addAction(QStringLiteral("Export"));
         exportAction->setObjectName(QStringLiteral("PreviewExport"));
         exportAction->setMenu(formats);

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "core/prompter.h"
 #include "reports/printmenus.h"
 #include "reports/reportdata.h"
-#include "reports/reportwriter.h"
-
-#include <optional>
 
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -29,15 +28,6 @@ class ReportWriter;
 class ReportCommands
 {
 public:
-    // The options of an export: which pages, and whether to open the file
-    // afterwards (off unless the user ticks it).
-    struct ExportOptions {
-        enum class Pages { All, Current, Listed };
-        Pages pages = Pages::All;
-        QString listed; // "1-3, 5" for Listed
-        bool openAfterwards = false;
-    };
-
     // What the commands need of the main window.
     struct Hooks {
         // The IDs of a grid's selected rows, in the order they were selected.
@@ -48,18 +38,14 @@ public:
         std::function<void(bool busy)> busy;
         // Shows a laid-out report (default: the modal print preview).
         std::function<void(const ReportLayout &report)> preview;
-        // Pages written so far of a file report.
+        // Pages written so far of a file report, of the pages it writes.
         std::function<void(int done, int total)> progress;
-        // The options dialog of a format ("PDF", "HTML", ...); nullopt when
-        // cancelled. Without it every export writes all pages.
-        std::function<std::optional<ExportOptions>(const QString &format)> exportOptions;
     };
 
     ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogParent = nullptr);
     ~ReportCommands();
 
     ReportDataSets &dataSets() { return m_sets; }
-    Hooks &hooks() { return m_hooks; }
 
     // The print menu of that number, built on first use.
     QMenu *menu(int index);
@@ -80,28 +66,40 @@ public:
     };
     const Run &lastRun() const { return m_last; }
 
-    // A writer for the format, nullptr when the format cannot be written yet.
+    // The writer of a format, writing to fileName.
     static std::unique_ptr<ReportWriter> writerFor(ExportFormat format, const QString &fileName);
     // The save dialog's filter ("Description|*.ext") and suffix of a format.
     static QString fileFilter(ExportFormat format);
     static QString fileSuffix(ExportFormat format);
 
-    // The modal print preview with print, page setup, zoom, page navigation
-    // and export of the previewed pages to every format.
-    void showPreview(const ReportLayout &report);
+    // The modal print preview with print, page setup, zoom and page
+    // navigation, and export of its pages through exporter when given.
+    static void showPreview(const ReportLayout &report, QWidget *parent, ReportCommands *exporter = nullptr);
 
     // An export as the user asked for it: format, options and file.
+    using ExportOptions = Prompter::ExportOptions;
     struct ExportRequest {
         ExportFormat format = ExportFormat::Pdf;
         ExportOptions options;
         QString file;
     };
-    // Asks the format's options and the file name; nullopt when cancelled.
-    std::optional<ExportRequest> askExport(ExportFormat format);
-    // Writes the selected pages of a report (currentPage from 1); throws AppError.
-    void writeExport(const ReportLayout &report, const ExportRequest &request, int currentPage);
-    // Opens the written file (the first page's file of a per-page format) when asked to.
-    void openAfterwards(const ExportRequest &request, int firstPage);
+    // Asks the format's options and the file name through the dialog
+    // interface; nullopt when either is cancelled.
+    static std::optional<ExportRequest> askExport(ExportFormat format);
+    // Writes the chosen pages of a report (currentPage from 1), showing
+    // progress; throws AppError and writes nothing for pages it lacks.
+    // Returns the file to open afterwards (a per-page format's first file).
+    QString writeExport(const ReportLayout &report, const ExportRequest &request, int currentPage);
+    // Opens the file written when the options ask for it.
+    static void openAfterwards(const ExportRequest &request, const QString &file);
+
+    // The export of a report already laid out (the preview's Export
+    // button): asks, writes and opens as a menu's Export item does; errors
+    // are shown, never thrown.
+    void exportReport(const ReportLayout &report, ExportFormat format, int currentPage);
+    // The nine formats as a menu whose items export the report; currentPage
+    // tells the page shown when an item is chosen.
+    QMenu *exportMenu(const ReportLayout &report, QWidget *parent, const std::function<int()> &currentPage);
 
 private:
     void produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use);

@@ -49,19 +49,20 @@ QString RtfReportWriter::escaped(const QString &text)
 QString RtfReportWriter::paragraph(const PageRow &row) const
 {
     QString p = QStringLiteral("\\pard\\plain\\f0\\fs20");
-    for (double left : row.lefts)
-        if (left - ReportTemplate::kMargin > 0.5)
-            p += QStringLiteral("\\tx%1").arg(twips(left - ReportTemplate::kMargin));
+    for (const PageText *box : row.boxes)
+        if (box->box.left() - ReportTemplate::kMargin > 0.5)
+            p += QStringLiteral("\\tx%1").arg(twips(box->box.left() - ReportTemplate::kMargin));
     p += QLatin1Char(' ');
-    for (qsizetype i = 0; i < row.values.size(); ++i) {
-        const auto at = static_cast<size_t>(i);
-        if (i > 0 || row.lefts[at] - ReportTemplate::kMargin > 0.5)
+    bool first = true;
+    for (const PageText *box : row.boxes) {
+        if (!first || box->box.left() - ReportTemplate::kMargin > 0.5)
             p += QStringLiteral("\\tab ");
-        const TextStyle &s = row.styles[at];
+        first = false;
+        const TextStyle &s = box->style;
         p += QStringLiteral("{\\fs%1%2%3 ")
                  .arg(static_cast<int>(std::lround(s.pointSize * 2)))
                  .arg(s.bold ? QStringLiteral("\\b") : QString(), s.italic ? QStringLiteral("\\i") : QString());
-        p += escaped(row.values[i]) + QLatin1Char('}');
+        p += escaped(boxText(*box, true)) + QLatin1Char('}');
     }
     return p + QStringLiteral("\\par\n");
 }
@@ -92,7 +93,12 @@ void RtfReportWriter::start(const ReportLayout &report)
         if (inHeader(row, m_titleOnly))
             head += paragraph(row);
     head += QStringLiteral("\\pard\\plain\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4\\par\n}\n");
-    head += QStringLiteral("{\\footer\\pard\\plain\\brdrt\\brdrs\\brdrw10\\brsp20\\fs4\\par\n}\n");
+    // The document's footer: the rule and the footer's own texts.
+    head += QStringLiteral("{\\footer\\pard\\plain\\brdrt\\brdrs\\brdrw10\\brsp20\\fs4\\par\n");
+    for (const PageRow &row : pageRows(first))
+        if (row.band == Band::Footer && row.fixed && !row.isEmpty())
+            head += paragraph(row);
+    head += QStringLiteral("}\n");
     write(head);
     m_firstPage = true;
 }

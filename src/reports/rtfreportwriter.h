@@ -5,6 +5,8 @@
 namespace brevanta
 {
 
+struct PageRow;
+
 // RTF: A4 in the report's orientation with 10 mm margins; the page header's
 // own texts (title, headings) become the document's header, the footer's
 // line its footer; every other printed line of a page is a paragraph with
@@ -22,7 +24,7 @@ protected:
     void end() override;
 
 private:
-    QString paragraph(const struct PageRow &row) const;
+    QString paragraph(const PageRow &row) const;
     bool m_firstPage = true;
     bool m_titleOnly = false;
 };

@@ -30,7 +30,7 @@ QString escapeHtml(const QString &s)
 
 void FileReportWriter::begin(const ReportLayout &report)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.open(QIODevice::WriteOnly))
         throw AppError(QStringLiteral("The file \"%1\" cannot be written.\n%2")
                            .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
     start(report);
@@ -39,10 +39,9 @@ void FileReportWriter::begin(const ReportLayout &report)
 void FileReportWriter::finish()
 {
     end();
-    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+    if (!m_file.commit())
         throw AppError(QStringLiteral("The file \"%1\" cannot be written.\n%2")
                            .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-    m_file.close();
 }
 
 void FileReportWriter::write(const QString &text)
@@ -131,13 +130,13 @@ void CsvReportWriter::writePage(const Page &page)
 {
     QString out;
     for (const PageRow &row : pageRows(page)) {
-        if (row.band == Band::Footer || row.isEmpty())
+        if (row.isEmpty())
             continue;
-        if (row.band == Band::Header && m_headerDone)
+        if (row.band != Band::Data && row.fixed && (row.band == Band::Footer || m_headerDone))
             continue;
         QStringList values;
-        for (const QString &v : row.values)
-            values << quoted(v);
+        for (const PageText *box : row.boxes)
+            values << quoted(boxText(*box, false));
         out += values.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     m_headerDone = true;

@@ -2,13 +2,15 @@
 
 #include "reports/reportwriter.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace brevanta
 {
 
-// The base of the writers that write one file as they go.
+// The base of the writers that write one file as they go. The file takes
+// the place of one of that name only when it is complete: a failed export
+// leaves the old file as it was.
 class FileReportWriter : public ReportWriter
 {
 public:
@@ -21,7 +23,7 @@ protected:
     void writeBytes(const QByteArray &bytes);
     virtual void start(const ReportLayout &report) = 0;
     virtual void end() {}
-    QFile m_file;
+    QSaveFile m_file;
 };
 
 // One HTML file, UTF-8: every page a block of its size, every text box
@@ -39,9 +41,10 @@ protected:
 };
 
 // CSV, UTF-8 with a byte-order mark: one row per printed line of a band,
-// values in the order of their boxes, separated by ";" and quoted where a
-// value holds the separator, a quote or a line break. The page header is
-// written once, the page footer never.
+// values in the order of their boxes (as the field held them, not wrapped),
+// separated by ";" and quoted where a value holds the separator, a quote or
+// a line break. The template's own texts of the page header (title,
+// headings) are written once, the page footer's never.
 class CsvReportWriter : public FileReportWriter
 {
 public:

@@ -79,7 +79,6 @@ class TestPrintMenus : public QObject
 
     std::unique_ptr<Lab> m_lab;
     QTemporaryDir m_out;
-    QStringList m_optionsAsked;
 
     QMenu *menu(const char *name)
     {
@@ -95,18 +94,9 @@ private slots:
         shelltest::useFastTempFolder();
         m_lab = std::make_unique<Lab>();
         QVERIFY(m_lab->fm);
-        // The options dialog answered with its defaults.
-        m_lab->fm->reports().hooks().exportOptions = [this](const QString &format) {
-            m_optionsAsked << format;
-            return std::optional<ReportCommands::ExportOptions>(ReportCommands::ExportOptions());
-        };
     }
 
-    void init()
-    {
-        m_lab->world.prompter.clear();
-        m_optionsAsked.clear();
-    }
+    void init() { m_lab->world.prompter.clear(); }
 
     void trees_data()
     {
@@ -345,7 +335,8 @@ private slots:
             const bool perPage =
                 format == ExportFormat::Jpeg || format == ExportFormat::Bmp || format == ExportFormat::Gif;
             QVERIFY(QFileInfo(perPage ? PageImageWriter::pageFileName(file, 1) : file).size() > 0);
-            QCOMPARE(m_optionsAsked, QStringList{exportFormatCaption(format)});
+            // The options dialog (answered as it opens), then the file.
+            QCOMPARE(m_lab->world.prompter.texts(QStringLiteral("options")), QStringList{exportFormatCaption(format)});
         }
         // The grid shows its rows again.
         QCOMPARE((spec->custom ? m_lab->dmod->customQuery(spec->kind) : m_lab->dmod->query(spec->kind))->sql(),

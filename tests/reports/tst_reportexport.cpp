@@ -38,6 +38,86 @@ QString golden(const QString &name)
     return QString::fromUtf8(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/reports/golden/") + name;
 }
 
+// The text of an RTF file as a word processor reads it: the document's
+// header, footer and body apart; \par and \line as line breaks, \tab as a
+// tab, \page as a form feed, \uN? as its character; font table, colours,
+// document information and ignorable groups skipped.
+struct RtfText {
+    QString header, footer, body;
+};
+RtfText readRtf(const QByteArray &rtf)
+{
+    RtfText out;
+    enum Dest { Body, Header, Footer, Skip };
+    QList<Dest> stack{Body};
+    int skipFallback = 0;
+    auto add = [&](const QString &text) {
+        switch (stack.last()) {
+        case Body:
+            out.body += text;
+            break;
+        case Header:
+            out.header += text;
+            break;
+        case Footer:
+            out.footer += text;
+            break;
+        case Skip:
+            break;
+        }
+    };
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            stack << stack.last();
+        } else if (c == '}') {
+            stack.removeLast();
+        } else if (c == '\\') {
+            const char n = rtf[++i];
+            if (!QChar::isLetter(uchar(n))) {
+                if (n == '*')
+                    stack.last() = Skip;
+                else if (n != '\r' && n != '\n')
+                    add(QString(QLatin1Char(n)));
+                continue;
+            }
+            QByteArray word;
+            while (i < rtf.size() && QChar::isLetter(uchar(rtf[i])))
+                word += rtf[i++];
+            QByteArray number;
+            while (i < rtf.size() && (rtf[i] == '-' || QChar::isDigit(uchar(rtf[i]))))
+                number += rtf[i++];
+            if (rtf[i] != ' ')
+                --i;
+            if (word == "header")
+                stack.last() = Header;
+            else if (word == "footer")
+                stack.last() = Footer;
+            else if (word == "fonttbl" || word == "colortbl" || word == "info")
+                stack.last() = Skip;
+            else if (word == "par" || word == "line")
+                add(QStringLiteral("\n"));
+            else if (word == "tab")
+                add(QStringLiteral("\t"));
+            else if (word == "page")
+                add(QStringLiteral("\f"));
+            else if (word == "u") {
+                int code = number.toInt();
+                if (code < 0)
+                    code += 65536;
+                add(QString(QChar(char16_t(code))));
+                skipFallback = 1;
+            }
+        } else if (c != '\r' && c != '\n') {
+            if (skipFallback > 0)
+                --skipFallback;
+            else
+                add(QString(QLatin1Char(c)));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestReportExport : public QObject
@@ -72,12 +152,17 @@ private slots:
     {
         m_world = std::make_unique<TestWorld>();
         m_dmod = &m_world->openData();
+        // Two strains on the custom list hold what the text formats must
+        // carry: a ";", quotes, a line break, characters beyond ASCII and a
+        // genotype that wraps in its box.
         m_world->exec(QStringLiteral(
-            "INSERT INTO PLASMID (ID, NAME, PLASMIDNO, SELMARKER, LENGHTBP, POLYLINKER, REFERENCE) VALUES "
-            "(1, 'pA;1', 1, 'AmpR', '2686', 'EcoRI' || ASCII_CHAR(10) || 'BamHI', 'Müller \"2001\"')"));
+            "INSERT INTO STRAINS (ID, NAME, STRAINNO, GENOTYPE, SELMARKER, ALLPLASMIDS, CUSTOMSTRAIN) VALUES "
+            "(1, 's1', 1, 'MATa;his3' || ASCII_CHAR(10) || 'leu2 \"Δ\"', 'Müller', 'pA;1', 1)"));
         m_world->exec(QStringLiteral(
-            "INSERT INTO PLASMID (ID, NAME, PLASMIDNO, SELMARKER, REFERENCE) VALUES (2, 'pB', 2, 'KanR', 'Ørsted')"));
-        for (int i = 1; i <= 20; ++i)
+            "INSERT INTO STRAINS (ID, NAME, STRAINNO, GENOTYPE, SELMARKER, CUSTOMSTRAIN) VALUES "
+            "(2, 's2', 2, 'MATalpha ade2-1 can1-100 his3-11,15 leu2-3,112 trp1-1 ura3-1 GAL+ psi+ ssd1-d2', "
+            "'Ørsted', 1)"));
+        for (int i = 3; i <= 20; ++i)
             m_world->exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO) VALUES (%1, 's%1', %1)").arg(i));
         m_dmod->loadData();
         m_sets = std::make_unique<ReportDataSets>(*m_dmod);
@@ -87,21 +172,23 @@ private slots:
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
-        QTest::newRow("CSV") << int(ExportFormat::Csv) << QStringLiteral("plasmid-overview.csv");
-        QTest::newRow("text") << int(ExportFormat::Text) << QStringLiteral("plasmid-overview.txt");
-        QTest::newRow("HTML") << int(ExportFormat::Html) << QStringLiteral("plasmid-overview.html");
+        QTest::newRow("CSV") << int(ExportFormat::Csv) << QStringLiteral("custom-strains.csv");
+        QTest::newRow("text") << int(ExportFormat::Text) << QStringLiteral("custom-strains.txt");
+        QTest::newRow("HTML") << int(ExportFormat::Html) << QStringLiteral("custom-strains.html");
     }
     void goldenFiles()
     {
         QFETCH(int, format);
         QFETCH(QString, file);
-        const QByteArray written = readAll(write(QStringLiteral("PlasmidReport"), ExportFormat(format), file));
+        const QByteArray written = readAll(write(QStringLiteral("CustomReport"), ExportFormat(format), file));
+        // BREVANTA_UPDATE_GOLDEN=1 writes the golden files anew.
         if (qEnvironmentVariableIsSet("BREVANTA_UPDATE_GOLDEN")) {
+            QDir().mkpath(QFileInfo(golden(file)).path());
             QFile g(golden(file));
             QVERIFY(g.open(QIODevice::WriteOnly));
-            g.write(written);
+            QCOMPARE(g.write(written), written.size());
         }
-        QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(readAll(golden(file))));
+        QVERIFY2(written == readAll(golden(file)), qPrintable(QString::fromUtf8(written)));
     }
 
     void csvQuotesWhereNeeded_data()
@@ -129,24 +216,23 @@ private slots:
 
     void rtfHasHeaderFooterAndBody()
     {
-        const QString rtf = QString::fromLatin1(
-            readAll(write(QStringLiteral("PlasmidReport"), ExportFormat::Rtf, QStringLiteral("plasmids.rtf"))));
-        QVERIFY(rtf.startsWith(QStringLiteral("{\\rtf1")));
-        QVERIFY(rtf.trimmed().endsWith(QLatin1Char('}')));
-        QCOMPARE(rtf.count(QLatin1Char('{')), rtf.count(QLatin1Char('}')) - rtf.count(QStringLiteral("\\}")));
-        const int header = rtf.indexOf(QStringLiteral("{\\header"));
-        const int footer = rtf.indexOf(QStringLiteral("{\\footer"));
-        QVERIFY(header > 0 && footer > header);
-        const QString head = rtf.mid(header, footer - header);
-        QVERIFY(head.contains(QStringLiteral("Plasmids | Overview")));
-        QVERIFY(head.contains(QStringLiteral("Polylinker")));
-        const QString body = rtf.mid(rtf.indexOf(QLatin1Char('}'), footer));
-        QVERIFY(!body.contains(QStringLiteral("Polylinker")));
-        QVERIFY2(body.contains(QStringLiteral("pA;1")), qPrintable(body));
-        QVERIFY(body.contains(QStringLiteral("EcoRI\\line BamHI")));
-        QVERIFY2(body.contains(QStringLiteral("M\\u252?ller \"2001\"")), qPrintable(body));
-        QVERIFY(body.contains(QStringLiteral("\\u216?rsted")));
-        QVERIFY(rtf.contains(QStringLiteral("\\landscape")));
+        const QByteArray bytes =
+            readAll(write(QStringLiteral("CustomReport"), ExportFormat::Rtf, QStringLiteral("strains.rtf")));
+        QVERIFY(bytes.startsWith("{\\rtf1"));
+        // Plain ASCII: everything beyond it is escaped.
+        for (char c : bytes)
+            QVERIFY(uchar(c) < 0x80);
+        const RtfText rtf = readRtf(bytes);
+        // The page header's title and headings are the document's header.
+        QVERIFY2(rtf.header.contains(QStringLiteral("Strains | Overview - Custom")), qPrintable(rtf.header));
+        QVERIFY(rtf.header.contains(QStringLiteral("Strain number\tName\tPlasmid(s)\tMarker(s)\tGenotype")));
+        QVERIFY(rtf.footer.trimmed().isEmpty());
+        // The body holds the records, each once, its text as printed.
+        QVERIFY2(!rtf.body.contains(QStringLiteral("Genotype")), qPrintable(rtf.body));
+        QVERIFY(rtf.body.contains(QStringLiteral("1\ts1\tpA;1\tMüller\tMATa;his3\nleu2 \"Δ\"")));
+        QVERIFY(rtf.body.contains(QStringLiteral("Ørsted")));
+        QCOMPARE(rtf.body.count(QStringLiteral("pA;1")), 1);
+        QVERIFY(bytes.contains("\\landscape"));
         QCOMPARE(RtfReportWriter::escaped(QStringLiteral("a{b}\\c")), QStringLiteral("a\\{b\\}\\\\c"));
     }
 
@@ -227,16 +313,12 @@ private slots:
         QFETCH(QStringList, written);
         QTemporaryDir dir;
         ReportCommands commands(*m_dmod, {});
-        ReportCommands::ExportOptions options;
-        options.pages = ReportCommands::ExportOptions::Pages(pages);
+        Prompter::ExportOptions options;
+        options.pages = Prompter::ExportOptions::Pages(pages);
         options.listed = QStringLiteral("2");
         options.openAfterwards = true;
-        QStringList asked;
-        commands.hooks().exportOptions = [&](const QString &format) {
-            asked << format;
-            return std::optional<ReportCommands::ExportOptions>(options);
-        };
         m_world->prompter.clear();
+        m_world->prompter.exportAnswers = {options};
         const QString suffix = ReportCommands::fileSuffix(ExportFormat(format));
         m_world->prompter.fileAnswers = {dir.filePath(QStringLiteral("e.") + suffix)};
         ReportCommand c;
@@ -260,18 +342,18 @@ private slots:
         c.menu = printMenuIndex(*printMenuFor(Kind::Plasmid, false));
         c.output = ReportOutput::Export;
         c.format = ExportFormat::Csv;
-        std::optional<ReportCommands::ExportOptions> options = ReportCommands::ExportOptions();
-        options->pages = ReportCommands::ExportOptions::Pages::Listed;
-        commands.hooks().exportOptions = [&](const QString &) { return options; };
+        Prompter::ExportOptions options;
+        options.pages = Prompter::ExportOptions::Pages::Listed;
         for (const char *list : {"x", "7"}) {
-            options->listed = QLatin1String(list);
+            options.listed = QLatin1String(list);
+            m_world->prompter.exportAnswers = {options};
             m_world->prompter.fileAnswers = {dir.filePath(QStringLiteral("bad.csv"))};
             QVERIFY_THROWS_EXCEPTION(AppError, commands.run(c));
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("bad.csv"))));
         }
         // A cancelled options dialog asks nothing more.
         m_world->prompter.clear();
-        options.reset();
+        m_world->prompter.exportAnswers = {std::nullopt};
         commands.run(c);
         QCOMPARE(m_world->prompter.texts(QStringLiteral("save")), QStringList());
     }
