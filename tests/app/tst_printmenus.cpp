@@ -334,9 +334,17 @@ private slots:
             QCOMPARE(run.file, file);
             const bool perPage =
                 format == ExportFormat::Jpeg || format == ExportFormat::Bmp || format == ExportFormat::Gif;
-            QVERIFY(QFileInfo(perPage ? PageImageWriter::pageFileName(file, 1) : file).size() > 0);
             // The options dialog (answered as it opens), then the file.
             QCOMPARE(m_lab->world.prompter.texts(QStringLiteral("options")), QStringList{exportFormatCaption(format)});
+            // The format's own writer wrote it.
+            QFile written(perPage ? PageImageWriter::pageFileName(file, 1) : file);
+            QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(written.fileName()));
+            const QByteArray bytes = written.readAll();
+            static const char *const kStart[] = {"%PDF-", "<!DOCTYPE html>", "\xEF\xBB\xBF", "{\\rtf1", "",
+                                                 "II*",   "\xFF\xD8\xFF",    "BM",           "GIF8"};
+            QVERIFY(bytes.startsWith(kStart[int(format)]));
+            if (format == ExportFormat::Csv || format == ExportFormat::Text || format == ExportFormat::Html)
+                QVERIFY(QString::fromUtf8(bytes).contains(reportTemplate(templateName).title.toHtmlEscaped()));
         }
         // The grid shows its rows again.
         QCOMPARE((spec->custom ? m_lab->dmod->customQuery(spec->kind) : m_lab->dmod->query(spec->kind))->sql(),

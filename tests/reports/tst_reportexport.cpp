@@ -141,7 +141,7 @@ class TestReportExport : public QObject
                   const PageSelection &pages = {})
     {
         auto report = layout(templateName);
-        const QString path = m_out.filePath(file);
+        const QString path = QDir::isAbsolutePath(file) ? file : m_out.filePath(file);
         auto writer = ReportCommands::writerFor(format, path);
         writeReport(*report, *writer, pages);
         return path;
@@ -356,6 +356,57 @@ private slots:
         m_world->prompter.exportAnswers = {std::nullopt};
         commands.run(c);
         QCOMPARE(m_world->prompter.texts(QStringLiteral("save")), QStringList());
+    }
+
+    // An existing file is replaced without a question; the file dialog
+    // proposes no name.
+    void replacesWithoutAsking()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("old.csv"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older export, much longer than the new one will be ................................");
+        }
+        ReportCommands commands(*m_dmod, {});
+        ReportCommand c;
+        c.menu = printMenuIndex(*printMenuFor(Kind::Strain, true));
+        c.output = ReportOutput::Export;
+        c.format = ExportFormat::Csv;
+        m_world->prompter.clear();
+        m_world->prompter.fileDialogs.clear();
+        m_world->prompter.fileAnswers = {file};
+        commands.run(c);
+        QCOMPARE(m_world->prompter.questions(), QStringList());
+        QCOMPARE(m_world->prompter.fileDialogs.size(), 1);
+        QVERIFY(!m_world->prompter.fileDialogs.first().confirmOverwrite);
+        QVERIFY(m_world->prompter.fileDialogs.first().fileName.isEmpty());
+        QCOMPARE(m_world->prompter.fileDialogs.first().defaultSuffix, QStringLiteral("csv"));
+        QCOMPARE(readAll(file), readAll(golden(QStringLiteral("custom-strains.csv"))));
+    }
+
+    // A file that cannot be written is named in the error, for every format,
+    // and nothing is left behind.
+    void unwritableFolder_data()
+    {
+        QTest::addColumn<int>("format");
+        for (int f = 0; f < kExportFormatCount; ++f)
+            QTest::newRow(qPrintable(exportFormatCaption(ExportFormat(f)))) << f;
+    }
+    void unwritableFolder()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const QString file =
+            dir.filePath(QStringLiteral("missing/report.") + ReportCommands::fileSuffix(ExportFormat(format)));
+        try {
+            write(QStringLiteral("StrainReport"), ExportFormat(format), file);
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("missing")), qPrintable(e.message()));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void cleanupTestCase()
