@@ -24,6 +24,8 @@
 #include "data/statementquery.h"
 #include "import/importrun.h"
 #include "reports/pdfreportwriter.h"
+#include "reports/printmenus.h"
+#include "reports/reportcommands.h"
 #include "reports/reportdata.h"
 #include "reports/reportlayout.h"
 #include "reports/reportpreview.h"
@@ -201,6 +203,30 @@ void reportFigures(DataModule &dmod, QJsonObject &figures)
     const double reportRssGrowth = peakRssMb() - rssBeforeReports;
     QFile::remove(reportFile);
 
+    // Exports: the overview of 1,000 strains to every format, all pages.
+    std::vector<std::pair<QString, double>> export1000;
+    {
+        std::vector<int> rows = strainSet.rows();
+        rows.resize(std::min(rows.size(), static_cast<size_t>(1000)));
+        const ReportLayout report(tmpl, *strainSet.dataset(), std::move(rows));
+        const QString folder = QDir::temp().filePath(QStringLiteral("brevanta-bench-export"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (int f = 0; f < kExportFormatCount; ++f) {
+            const auto format = static_cast<ExportFormat>(f);
+            const QString file = QDir(folder).filePath(QStringLiteral("strains.") + ReportCommands::fileSuffix(format));
+            const double ms = timeMs(
+                [&] {
+                    auto writer = ReportCommands::writerFor(format, file);
+                    writeReport(report, *writer);
+                },
+                1);
+            export1000.emplace_back(exportFormatCaption(format).toLower().replace(QLatin1Char(' '), QLatin1Char('_')),
+                                    ms);
+        }
+        QDir(folder).removeRecursively();
+    }
+
     // From the command's rows to the preview window showing its first page.
     int previewPages = 0;
     const double previewFirst = timeMs(
@@ -220,6 +246,15 @@ void reportFigures(DataModule &dmod, QJsonObject &figures)
                .arg(pdfAll, 9, 'f', 2)
                .arg(reportRssGrowth, 0, 'f', 1)
         << Qt::endl;
+    {
+        QStringList parts;
+        for (const auto &[suffix, ms] : export1000)
+            parts << QStringLiteral("%1 %2").arg(suffix).arg(ms, 0, 'f', 0);
+        out << QStringLiteral("%1 %2 ms")
+                   .arg(QStringLiteral("export 1,000 strains"), -28)
+                   .arg(parts.join(QStringLiteral(", ")))
+            << Qt::endl;
+    }
     out << QStringLiteral("%1 %2 ms (%3 pages)")
                .arg(QStringLiteral("preview of all, first page"), -28)
                .arg(previewFirst, 9, 'f', 2)
@@ -230,6 +265,8 @@ void reportFigures(DataModule &dmod, QJsonObject &figures)
     figures[QStringLiteral("report_pdf_100k_ms")] = r(pdfAll);
     figures[QStringLiteral("report_pdf_rss_growth_mb")] = r(reportRssGrowth);
     figures[QStringLiteral("report_preview_first_page_ms")] = r(previewFirst);
+    for (const auto &[suffix, ms] : export1000)
+        figures[QStringLiteral("export_1000_ms_") + suffix] = r(ms);
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "core/prompter.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
-#include "reports/pdfreportwriter.h"
 #include "reports/reportlayout.h"
 #include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
+#include "reports/reportwriter.h"
 
 #include <QMenu>
 
@@ -46,9 +46,7 @@ ReportCommands::ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogPar
 {
     m_menus.resize(printMenus().size(), nullptr);
     if (!m_hooks.preview)
-        m_hooks.preview = [this](const ReportLayout &report) {
-            showPreview(report, m_parent, [this, &report](int currentPage) { exportFromPreview(report, currentPage); });
-        };
+        m_hooks.preview = [this](const ReportLayout &report) { showPreview(report, m_parent, this); };
 }
 
 ReportCommands::~ReportCommands() = default;
@@ -75,16 +73,6 @@ QString ReportCommands::fileFilter(ExportFormat format)
 QString ReportCommands::fileSuffix(ExportFormat format)
 {
     return QLatin1String(kFormatFiles[static_cast<int>(format)].suffix);
-}
-
-std::unique_ptr<ReportWriter> ReportCommands::writerFor(ExportFormat format, const QString &fileName)
-{
-    switch (format) {
-    case ExportFormat::Pdf:
-        return std::make_unique<PdfReportWriter>(fileName);
-    default:
-        return nullptr;
-    }
 }
 
 void ReportCommands::produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use)
@@ -155,58 +143,26 @@ void ReportCommands::run(const ReportCommand &command)
         return;
     }
     const ExportFormat format = command.output == ReportOutput::Pdf ? ExportFormat::Pdf : command.format;
-    if (!writerFor(format, QString())) {
-        prompter().message(QStringLiteral("This export format is not available yet."));
+    // The options and the file are asked before the report is produced:
+    // pages are written one at a time from the rows, so the rows must still
+    // be there.
+    const std::optional<ExportRequest> request = askExport(format);
+    if (!request)
         return;
-    }
-    // The file is named before the report is produced: pages are written
-    // one at a time from the rows, so the rows must still be there.
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Export to ") + exportFormatCaption(format);
-    dialog.filter = fileFilter(format);
-    dialog.defaultSuffix = fileSuffix(format);
-    const std::optional<QString> name = prompter().saveFile(dialog);
-    if (!name || name->isEmpty())
-        return;
+    QString opens;
     produce(command, [&](const ReportLayout &report) {
-        std::unique_ptr<ReportWriter> writer = writerFor(format, *name);
-        writeReport(report, *writer);
+        opens = writeExport(report, *request, 1);
+        m_last.file = request->file;
     });
-    m_last.file = *name;
+    openAfterwards(*request, opens);
 }
 
-void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent,
-                                 const std::function<void(int currentPage)> &onExport)
+void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent, ReportCommands *exporter)
 {
     ReportPreview preview(report, parent);
-    if (onExport)
-        QObject::connect(&preview, &ReportPreview::exportRequested, &preview, onExport);
+    if (exporter)
+        preview.setExportMenu(exporter->exportMenu(report, &preview, [&preview] { return preview.currentPage() + 1; }));
     preview.exec();
-}
-
-void ReportCommands::exportFromPreview(const ReportLayout &report, int currentPage)
-{
-    Q_UNUSED(currentPage)
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Export to ") + exportFormatCaption(ExportFormat::Pdf);
-    dialog.filter = fileFilter(ExportFormat::Pdf);
-    dialog.defaultSuffix = fileSuffix(ExportFormat::Pdf);
-    const std::optional<QString> name = prompter().saveFile(dialog);
-    if (!name || name->isEmpty())
-        return;
-    if (m_hooks.busy)
-        m_hooks.busy(true);
-    auto unbusy = finally([&] {
-        if (m_hooks.busy)
-            m_hooks.busy(false);
-    });
-    try {
-        std::unique_ptr<ReportWriter> writer = writerFor(ExportFormat::Pdf, *name);
-        writeReport(report, *writer);
-        m_last.file = *name;
-    } catch (const AppError &e) {
-        prompter().error(e.message());
-    }
 }
 
 } // namespace brevanta

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -88,15 +90,15 @@ ReportPreview::ReportPreview(const ReportLayout &report, QWidget *parent)
         QPageSize(QPageSize::A4), t.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     m_printer.setDocName(t.title);
 
-    auto *bar = new QToolBar(this);
+    auto *bar = m_toolBar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(addAction(tr("Print"), QStringLiteral("PreviewPrint"), QKeySequence::Print), &QAction::triggered, this,
             &ReportPreview::print);
     connect(addAction(tr("Page setup"), QStringLiteral("PreviewPageSetup")), &QAction::triggered, this,
             &ReportPreview::pageSetup);
-    connect(addAction(tr("Export"), QStringLiteral("PreviewExport")), &QAction::triggered, this,
-            [this] { emit exportRequested(m_current); });
+    m_exportAction = addAction(tr("Export"), QStringLiteral("PreviewExport"));
+    connect(m_exportAction, &QAction::triggered, this, [this] { emit exportRequested(m_current); });
     QList<QAction *> fileActions = actions();
     bar->addActions(fileActions);
     bar->addSeparator();
@@ -171,6 +173,14 @@ ReportPreview::ReportPreview(const ReportLayout &report, QWidget *parent)
 }
 
 ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::setExportMenu(QMenu *menu)
+{
+    menu->setParent(this, menu->windowFlags());
+    m_exportAction->setMenu(menu);
+    if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(m_exportAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
+}
 
 QAction *ReportPreview::addAction(const QString &text, const QString &name, const QKeySequence &key)
 {

@@ -8,8 +8,10 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 
 namespace brevanta
 {
@@ -68,6 +70,10 @@ public:
     void print();
     void pageSetup();
 
+    // The formats the Export button offers (the preview takes the menu);
+    // without one the button only emits exportRequested.
+    void setExportMenu(QMenu *menu);
+
     static constexpr qint64 kCacheBytes = 64LL * 1024 * 1024;
 
 signals:
@@ -100,6 +106,8 @@ private:
     std::deque<Painted> m_cache; // most recently used first
     qint64 m_cacheBytes = 0;
 
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_exportAction = nullptr;
     QScrollArea *m_scroll = nullptr;
     ReportPageView *m_view = nullptr;
     QSpinBox *m_pageBox = nullptr;

@@ -1,7 +1,7 @@
 // The report preview: it opens on the first page of a small and of a large
 // report, paints only what it shows (a bounded number of pages kept), turns
 // pages by its buttons and its page number box, zooms, prints the pages of
-// the printer's range and hands its Export command to the report commands.
+// the printer's range and offers the report commands' export formats.
 
 #include "reportfixture.h"
 
@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -275,24 +276,13 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), 2);
 
-        // The report commands write the whole report as PDF, the file named through the dialog interface.
+        // The report commands give the preview their formats; the Export button opens them.
         ReportCommands commands(*m_dmod, {});
-        const QString file = m_out.filePath(QStringLiteral("export.pdf"));
-        m_world->prompter.fileAnswers = {file};
-        commands.exportFromPreview(report, 2);
-        QCOMPARE(m_world->prompter.fileDialogs.size(), 1);
-        QCOMPARE(reporttest::pdfPages(file), 3);
-        QCOMPARE(m_world->prompter.errors(), QStringList());
-        // Cancelled: nothing is written, nothing is said.
-        m_world->prompter.fileAnswers = {std::nullopt};
-        commands.exportFromPreview(report, 0);
-        QCOMPARE(m_world->prompter.errors(), QStringList());
-        // A folder that is not there: the failure is told.
-        m_world->prompter.fileAnswers = {m_out.filePath(QStringLiteral("no/such/folder/x.pdf"))};
-        commands.exportFromPreview(report, 0);
-        QCOMPARE(m_world->prompter.errors().size(), 1);
-        m_world->prompter.clear();
-        m_world->prompter.fileDialogs.clear();
+        QMenu *formats = commands.exportMenu(report, nullptr, [&preview] { return preview.currentPage() + 1; });
+        preview.setExportMenu(formats);
+        QCOMPARE(action(preview, "PreviewExport")->menu(), formats);
+        QCOMPARE(formats->parent(), &preview);
+        QVERIFY(formats->actions().size() >= 9);
     }
 
     void cleanupTestCase()
