@@ -253,6 +253,8 @@ private slots:
             "AntibodyReport", {1}, "file");
         row("oligo export csv", "OligoPrintPopup", {"Export", "Overview", "All oligos", "CSV"}, {}, "OligoReport",
             {1, 2}, "file");
+        row("plasmid export csv", "PlasmidPrintPopup", {"Export", "Overview", "All plasmids", "CSV"}, {},
+            "PlasmidReport", {1}, "file");
         row("inventory export rtf", "InventoryPrintPopup", {"Export", "Detailed", "All", "RTF"}, {},
             "InventoryReportDetail", {1}, "file");
         row("species export text", "SpeciesPrintPopup", {"Export", "Detailed", "Current view", "Simple text"}, {},
@@ -345,6 +347,14 @@ private slots:
             QVERIFY(bytes.startsWith(kStart[int(format)]));
             if (format == ExportFormat::Csv || format == ExportFormat::Text || format == ExportFormat::Html)
                 QVERIFY(QString::fromUtf8(bytes).contains(reportTemplate(templateName).title.toHtmlEscaped()));
+            // CSV: the headings, then a row per record, values separated by ";".
+            if (format == ExportFormat::Csv && !reportTemplate(templateName).detailed) {
+                const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+                QCOMPARE(lines.size(), 2 + ids.size());
+                QVERIFY2(lines[1].startsWith(QStringLiteral("Number;Name;")) ||
+                             lines[1].startsWith(QStringLiteral("Oligo number;Name;")),
+                         qPrintable(lines[1]));
+            }
         }
         // The grid shows its rows again.
         QCOMPARE((spec->custom ? m_lab->dmod->customQuery(spec->kind) : m_lab->dmod->query(spec->kind))->sql(),
