@@ -238,6 +238,9 @@ private slots:
         // 190 mm of landscape height: 28 header, 6 footer, 16 per strain.
         QCOMPARE(report->recordsPerPage(), 9);
         QCOMPARE(report->pageCount(), 3);
+        // Any page is laid out on its own, the last one first (the preview jumps to it).
+        QCOMPARE(texts(report->page(2), Band::Data, 0).value(0), QStringLiteral("19"));
+        QCOMPARE(texts(report->page(2), Band::Data, 1).value(0), QStringLiteral("20"));
         const int expected[] = {9, 9, 2};
         QStringList numbers;
         for (int p = 0; p < 3; ++p) {
