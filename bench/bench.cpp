@@ -9,6 +9,7 @@
 // and prints each beside the embedded figure. The server must be able to read
 // the database file at the same path (a server on this machine).
 
+#include "browse/customliststatements.h"
 #include "browse/markstatements.h"
 #include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
@@ -238,16 +239,20 @@ int main(int argc, char **argv)
             for (const QString &s : statements)
                 plainFetch(s);
         });
-        const double load = timeMs([&] { dmod.loadData(); });
+        // Every figure of a read is a full read of every row (a dataset that
+        // holds the rows already would keep them).
+        const double load = timeMs([&] { dmod.loadData(); }, 1);
         const double rss = peakRssMb();
 
         const QString strainSql = dmod.query(Kind::Strain)->text();
         const double reloadEngine = timeMs([&] { plainFetch(strainSql); });
-        const double reload = timeMs([&] { dmod.reload(Kind::Strain); });
+        const double reload = timeMs([&] { dmod.dataset(Kind::Strain)->refreshInFull(); });
         ClientDataset *s = dmod.dataset(Kind::Strain);
         const QVariant lastNo = s->value(s->recordCount() - 1, QStringLiteral("STRAINNO"));
-        const double relocate =
-            timeMs([&] { dmod.reloadAndRelocate(Kind::Strain, QStringLiteral("STRAINNO"), lastNo); });
+        const double relocate = timeMs([&] {
+            s->refreshInFull();
+            s->locate(QStringLiteral("STRAINNO"), lastNo);
+        });
         const double allocId =
             timeMs([&] { Allocation::GetNextFreeID(*dmod.UtilQuery(), QStringLiteral("STRAINS")); }, 5);
         const double allocNo = timeMs([&] { Allocation::GetNextSpeciesFreeSTRAINNO(*dmod.UtilQuery(), 7); }, 5);
@@ -257,18 +262,53 @@ int main(int argc, char **argv)
         const QString searchText = QStringLiteral("ura3");
         const QString searchSql = SearchStatements::SearchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
         const double searchEngine = timeMs([&] { plainFetch(searchSql); });
-        const double search = timeMs([&] { SearchStatements::SearchAllColumns(dmod, 0, 0, searchText); });
+        // One run: the search replaces the grid's statement, so its rows are read in full.
+        const double search = timeMs([&] { SearchStatements::SearchAllColumns(dmod, 0, 0, searchText); }, 1);
         const int found = s->recordCount();
         SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
 
+        // Where the all-columns search spends its time: the engine's test of
+        // every row alone (a count of the matches) beside the fetch of the rows.
+        const QString countSql = QStringLiteral("SELECT COUNT(*) FROM (\n") + searchSql + QStringLiteral("\n)");
+        const double searchCountEngine = timeMs([&] { plainFetch(countSql); }, 1);
+
+        // Title-click sorts, by a looked-up name (its key column) and by a text
+        // column: the rows held sorted in memory, beside the engine's sort with
+        // the full read of every row that a reload of the statement costs.
         const SearchState state;
         const QString sortField = QStringLiteral("locationname");
         const QString sortSql =
             SearchStatements::TitleClickSort(Kind::Strain, sortField, state).join(QLatin1Char('\n'));
-        const double sortEngine = timeMs([&] { plainFetch(sortSql); });
-        const double sort = timeMs([&] { SearchStatements::TitleClickSort(dmod, Kind::Strain, sortField, state); });
+        const double sortEngine = timeMs([&] { plainFetch(sortSql); }, 1);
+        auto fullSort = [&](const QString &field) {
+            return timeMs(
+                [&] {
+                    dmod.query(Kind::Strain)->setSql(SearchStatements::TitleClickSort(Kind::Strain, field, state));
+                    s->refreshInFull();
+                    s->first();
+                },
+                1);
+        };
+        auto memorySort = [&](const QString &field) {
+            SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
+            QElapsedTimer t;
+            t.start();
+            SearchStatements::TitleClickSort(dmod, Kind::Strain, field, state);
+            const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            if (s->lastRefreshPath() != ClientDataset::RefreshPath::Kept)
+                throw AppError(QStringLiteral("the sort by %1 read every row").arg(field));
+            return ms;
+        };
+        const double sortFull = fullSort(sortField);
+        const double sortLookup = std::min({memorySort(sortField), memorySort(sortField), memorySort(sortField)});
+        const double sortText =
+            std::min({memorySort(QStringLiteral("GENOTYPE")), memorySort(QStringLiteral("GENOTYPE")),
+                      memorySort(QStringLiteral("GENOTYPE"))});
+        const double sort = std::max(sortLookup, sortText);
 
-        // The mark's reload re-reads the strains with the unsorted grid's statement.
+        // A colour mark of one row, a saved edit and a custom-list flag, each
+        // with the re-read that follows: the changed record patched, beside the
+        // same statement followed by a full read of every row (today's path).
         SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
         const int markId = s->value(s->recordCount() / 2, QStringLiteral("ID")).toInt();
         const FlagStatement markStatement = MarkStatements::mark(Kind::Strain, 1, markId);
@@ -277,7 +317,52 @@ int main(int argc, char **argv)
                                               QString::number(markStatement.value), Qt::CaseInsensitive);
         const double markEngine = timeMs([&] { plainExec(bareMark); });
         const double mark = timeMs([&] { MarkStatements::markRows(dmod, Kind::Strain, {markId}, 1); });
-        MarkStatements::markRows(dmod, Kind::Strain, {markId}, 0);
+        const double markFull = timeMs(
+            [&] {
+                StatementQuery &u = *dmod.utilQuery(Kind::Strain);
+                u.setSql(markStatement.text);
+                u.setParam(markStatement.param, 0);
+                u.execSql();
+                s->refreshInFull();
+                s->locate(QStringLiteral("ID"), markId);
+            },
+            1);
+
+        const int editNo = s->value(s->recordCount() / 3, QStringLiteral("STRAINNO")).toInt();
+        const int editId = s->value(s->recordCount() / 3, QStringLiteral("ID")).toInt();
+        int edits = 0;
+        auto saveEdit = [&](bool full) {
+            StatementQuery &u = *dmod.utilQuery(Kind::Strain);
+            u.setSql(QStringLiteral("UPDATE STRAINS SET name = :name, genotype = :genotype WHERE ID = ") +
+                     QString::number(editId));
+            u.setParam(QStringLiteral("name"), QStringLiteral("bench strain %1").arg(++edits));
+            u.setParam(QStringLiteral("genotype"), QStringLiteral("MATa ura3-52 leu2-%1").arg(edits));
+            u.execSql();
+            if (full) {
+                s->refreshInFull();
+                s->locate(QStringLiteral("STRAINNO"), editNo);
+            } else {
+                dmod.reloadAndRelocate(Kind::Strain, QStringLiteral("STRAINNO"), editNo);
+            }
+        };
+        const double edit = timeMs([&] { saveEdit(false); });
+        const double editFull = timeMs([&] { saveEdit(true); }, 1);
+
+        ClientDataset *customRows = dmod.customDataset(Kind::Strain);
+        int flag = 0;
+        const double custom =
+            timeMs([&] { CustomListStatements::setFlags(dmod, Kind::Strain, {markId}, (flag = 1 - flag)); }, 4);
+        const double customFull = timeMs(
+            [&] {
+                const FlagStatement f = CustomListStatements::setFlag(Kind::Strain, (flag = 1 - flag), markId);
+                StatementQuery &u = *dmod.utilQuery(Kind::Strain);
+                u.setSql(f.text);
+                u.setParam(f.param, f.value);
+                u.execSql();
+                customRows->refreshInFull();
+            },
+            1);
+        CustomListStatements::setFlags(dmod, Kind::Strain, {markId}, 0);
 
         // The import wizard's run: 10,000 pasted strains checked, stored in one
         // transaction and the strain grid reloaded; then undone (timed apart).
@@ -343,8 +428,18 @@ int main(int argc, char **argv)
         line(QStringLiteral("reload strains"), reload, reloadEngine);
         line(QStringLiteral("reload and relocate strains"), relocate, reloadEngine);
         line(QStringLiteral("search all (%1 rows)").arg(found), search, searchEngine);
-        line(QStringLiteral("title-click sort by location"), sort, sortEngine);
-        line(QStringLiteral("colour mark of one row"), mark, markEngine);
+        out << QStringLiteral("  (the engine alone tests every row for it in %1 ms)").arg(searchCountEngine, 0, 'f', 1)
+            << Qt::endl;
+        line(QStringLiteral("title-click sort, in memory"), sort, sortEngine);
+        out << QStringLiteral("  (by location %1 ms, by genotype %2 ms; engine sort and full read %3 ms)")
+                   .arg(sortLookup, 0, 'f', 1)
+                   .arg(sortText, 0, 'f', 1)
+                   .arg(sortFull, 0, 'f', 1)
+            << Qt::endl;
+        line(QStringLiteral("colour mark of one row"), mark, markFull);
+        line(QStringLiteral("save of one edited strain"), edit, editFull);
+        line(QStringLiteral("custom list add or remove"), custom, customFull);
+        out << "  (beside each: the same statement followed by a full read)" << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("import 10,000 strains"), -28).arg(import10k, 9, 'f', 1)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("undo that import"), -28).arg(undo10k, 9, 'f', 1)
@@ -381,10 +476,19 @@ int main(int argc, char **argv)
             o[QStringLiteral("search_all_ms")] = r(search);
             o[QStringLiteral("search_all_engine_ms")] = r(searchEngine);
             o[QStringLiteral("search_all_rows")] = found;
+            o[QStringLiteral("search_all_engine_test_ms")] = r(searchCountEngine);
             o[QStringLiteral("sort_ms")] = r(sort);
+            o[QStringLiteral("sort_lookup_ms")] = r(sortLookup);
+            o[QStringLiteral("sort_text_ms")] = r(sortText);
+            o[QStringLiteral("sort_full_ms")] = r(sortFull);
             o[QStringLiteral("sort_engine_ms")] = r(sortEngine);
             o[QStringLiteral("mark_ms")] = r(mark);
+            o[QStringLiteral("mark_full_ms")] = r(markFull);
             o[QStringLiteral("mark_engine_ms")] = r(markEngine);
+            o[QStringLiteral("edit_ms")] = r(edit);
+            o[QStringLiteral("edit_full_ms")] = r(editFull);
+            o[QStringLiteral("custom_ms")] = r(custom);
+            o[QStringLiteral("custom_full_ms")] = r(customFull);
             o[QStringLiteral("import_10k_ms")] = r(import10k);
             o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);

@@ -1,6 +1,7 @@
 #include "data/clientdataset.h"
 
 #include "core/errors.h"
+#include "data/changejournal.h"
 #include "data/connection.h"
 #include "data/fbstatement.h"
 #include "data/legacytext.h"
@@ -8,6 +9,7 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,7 +84,7 @@ struct TextColumn {
             return;
         size_t cap = capacity ? capacity : 4096;
         while (cap < need)
-            cap += cap / 2;
+            cap += cap / 2 + 64; // a buffer shrunk to a few bytes still grows
         char *p = static_cast<char *>(std::realloc(data, cap));
         if (!p)
             throw std::bad_alloc();
@@ -120,6 +122,12 @@ struct TextColumn {
         nulls.push_back(isNull);
     }
     size_t begin(int row) const { return row == 0 ? 0 : ends[static_cast<size_t>(row - 1)]; }
+    void truncate(int rows)
+    {
+        size = begin(rows);
+        ends.resize(static_cast<size_t>(rows));
+        nulls.resize(static_cast<size_t>(rows));
+    }
     QByteArray::size_type length(int row) const
     {
         return static_cast<QByteArray::size_type>(ends[static_cast<size_t>(row)] - begin(row));
@@ -131,6 +139,17 @@ struct TextColumn {
 struct ClientDataset::Storage {
     std::vector<IntColumn> ints;
     std::vector<TextColumn> texts;
+
+    // Drops the stored rows from rows on.
+    void truncate(int rows)
+    {
+        for (IntColumn &c : ints) {
+            c.values.resize(static_cast<size_t>(rows));
+            c.nulls.resize(static_cast<size_t>(rows));
+        }
+        for (TextColumn &c : texts)
+            c.truncate(rows);
+    }
 };
 
 // -------------------------------------------------------------- ClientDataset
@@ -197,16 +216,8 @@ void ClientDataset::defineFields(const FbStatement &st)
     }
 }
 
-void ClientDataset::refresh()
+int ClientDataset::appendRows(FbStatement &st, Storage &storage)
 {
-    if (!Connection::isOpen(m_query->connectionName()))
-        throw DbError(QStringLiteral("The database is not open."), m_query->text());
-    FbStatement st(Connection::database(m_query->connectionName()));
-    st.prepare(m_query->text());
-    st.execute();
-    if (!m_active)
-        defineFields(st);
-
     // Which column of the result feeds each stored field; a statement that
     // lacks a column leaves it null.
     std::vector<int> source(m_fields.size(), -1);
@@ -216,16 +227,6 @@ void ClientDataset::refresh()
             if (m_fields[i].kind == DatasetField::Data && source[i] < 0 &&
                 m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
                 source[i] = c;
-    }
-
-    auto fresh = std::make_unique<Storage>();
-    for (const DatasetField &f : m_fields) {
-        if (f.kind != DatasetField::Data)
-            continue;
-        if (f.type == DatasetField::Integer)
-            fresh->ints.emplace_back();
-        else
-            fresh->texts.emplace_back();
     }
     QStringEncoder enc(QStringEncoder::Utf8);
     // Columns without a character set are decoded value by value; what they
@@ -245,11 +246,11 @@ void ClientDataset::refresh()
             const int c = source[i];
             const bool null = c < 0 || st.isNull(c);
             if (f.type == DatasetField::Integer) {
-                IntColumn &col = fresh->ints[static_cast<size_t>(f.storage)];
+                IntColumn &col = storage.ints[static_cast<size_t>(f.storage)];
                 col.values.push_back(null ? 0 : static_cast<qint32>(st.intValue(c)));
                 col.nulls.push_back(null);
             } else {
-                TextColumn &col = fresh->texts[static_cast<size_t>(f.storage)];
+                TextColumn &col = storage.texts[static_cast<size_t>(f.storage)];
                 if (null) {
                     col.append(nullptr, 0, true);
                 } else if (st.columnIsInteger(c)) {
@@ -276,6 +277,53 @@ void ClientDataset::refresh()
             if (legacy[i])
                 st.textColumns()->noteRead(st.columnTable(source[i]), st.columnSource(source[i]), sawUtf8[i],
                                            sawLegacy[i]);
+    return rows;
+}
+
+void ClientDataset::refresh()
+{
+    if (!Connection::isOpen(m_query->connectionName()))
+        throw DbError(QStringLiteral("The database is not open."), m_query->text());
+    const BrowseShape shape = BrowseShape::parse(m_query->sql());
+    if (m_active && shape.simple) {
+        try {
+            if (keepRows(shape))
+                return;
+        } catch (const DbError &) {
+            // Read in full below; that reports what the engine refuses.
+        }
+    }
+    refreshInFull();
+}
+
+void ClientDataset::refreshInFull()
+{
+    if (!Connection::isOpen(m_query->connectionName()))
+        throw DbError(QStringLiteral("The database is not open."), m_query->text());
+    const BrowseShape shape = BrowseShape::parse(m_query->sql());
+    // The counter before the rows: a change by anyone after it shows as a
+    // counter that moved more than this program's own changes.
+    const std::optional<qint64> counter =
+        shape.simple ? ChangeJournal::readCounter(shape.table, m_query->connectionName()) : std::optional<qint64>();
+    const qint64 seq = ChangeJournal::lastSeq();
+    const int epoch = ChangeJournal::epoch();
+
+    FbStatement st(Connection::database(m_query->connectionName()));
+    st.prepare(shape.fetchText(m_query->text()));
+    st.execute();
+    if (!m_active)
+        defineFields(st);
+
+    auto fresh = std::make_unique<Storage>();
+    for (const DatasetField &f : m_fields) {
+        if (f.kind != DatasetField::Data)
+            continue;
+        if (f.type == DatasetField::Integer)
+            fresh->ints.emplace_back();
+        else
+            fresh->texts.emplace_back();
+    }
+    const int rows = appendRows(st, *fresh);
     for (IntColumn &c : fresh->ints)
         c.values.shrink_to_fit();
     for (TextColumn &c : fresh->texts)
@@ -283,8 +331,25 @@ void ClientDataset::refresh()
 
     emit aboutToRefresh();
     m_storage = std::move(fresh);
+    m_storedCount = rows;
+    m_order.resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        m_order[static_cast<size_t>(r)] = r;
     m_rowCount = rows;
     m_active = true;
+    m_loaded = shape;
+    const int id = fieldIndex(QStringLiteral("ID"));
+    m_orderedById = shape.simple && shape.ordered() && id >= 0 && field(id).kind == DatasetField::Data &&
+                    field(id).type == DatasetField::Integer;
+    m_syncCounter = counter;
+    m_syncSeq = seq;
+    m_syncEpoch = epoch;
+    m_lastPath = RefreshPath::Full;
+    finishRefresh();
+}
+
+void ClientDataset::finishRefresh()
+{
     m_idIndexValid = false;
     m_idIndex.clear();
     if (m_rowCount == 0)
@@ -295,6 +360,270 @@ void ClientDataset::refresh()
         m_current = m_rowCount - 1;
     emit refreshed();
     emit currentRowChanged(m_current);
+}
+
+int ClientDataset::sortableField(const QString &column) const
+{
+    const int f = fieldIndex(column);
+    if (f < 0 || field(f).kind != DatasetField::Data)
+        return -1;
+    return f;
+}
+
+namespace
+{
+
+// Two UTF-8 texts as the engine orders UTF8 texts: by code point (the
+// byte order of UTF-8), the shorter one as if filled up with blanks (so
+// trailing blanks never count).
+int compareUtf8(const char *a, quint32 la, const char *b, quint32 lb)
+{
+    const quint32 n = std::min(la, lb);
+    if (n > 0) {
+        const int r = std::memcmp(a, b, n);
+        if (r != 0)
+            return r < 0 ? -1 : 1;
+    }
+    const char *rest = la > n ? a + n : b + n;
+    const quint32 restLength = la > n ? la - n : lb - n;
+    const int sign = la > n ? 1 : -1;
+    for (quint32 i = 0; i < restLength; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(rest[i]);
+        if (ch != ' ')
+            return ch < ' ' ? -sign : sign;
+    }
+    return 0;
+}
+
+} // namespace
+
+int ClientDataset::compareStored(int a, int b, int fieldNo, int idField) const
+{
+    const DatasetField &f = m_fields[static_cast<size_t>(fieldNo)];
+    int result = 0;
+    if (f.type == DatasetField::Integer) {
+        const IntColumn &c = m_storage->ints[static_cast<size_t>(f.storage)];
+        const bool na = c.nulls[static_cast<size_t>(a)], nb = c.nulls[static_cast<size_t>(b)];
+        if (na != nb)
+            return na ? -1 : 1;
+        if (!na) {
+            const qint32 x = c.values[static_cast<size_t>(a)], y = c.values[static_cast<size_t>(b)];
+            result = x < y ? -1 : (x > y ? 1 : 0);
+        }
+    } else {
+        const TextColumn &c = m_storage->texts[static_cast<size_t>(f.storage)];
+        const bool na = c.nulls[static_cast<size_t>(a)], nb = c.nulls[static_cast<size_t>(b)];
+        if (na != nb)
+            return na ? -1 : 1;
+        if (!na)
+            result = compareUtf8(c.data + c.begin(a), static_cast<quint32>(c.length(a)), c.data + c.begin(b),
+                                 static_cast<quint32>(c.length(b)));
+    }
+    if (result != 0)
+        return result;
+    const IntColumn &ids = m_storage->ints[static_cast<size_t>(m_fields[static_cast<size_t>(idField)].storage)];
+    const qint32 x = ids.values[static_cast<size_t>(a)], y = ids.values[static_cast<size_t>(b)];
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool ClientDataset::sortRows(int fieldNo)
+{
+    const int idField = fieldIndex(QStringLiteral("ID"));
+    if (fieldNo < 0 || idField < 0)
+        return false;
+    const DatasetField &f = m_fields[static_cast<size_t>(fieldNo)];
+    const IntColumn &ids = m_storage->ints[static_cast<size_t>(m_fields[static_cast<size_t>(idField)].storage)];
+    const size_t n = m_order.size();
+    std::vector<int> rows(m_order);
+    auto idOf = [&](int s) { return ids.values[static_cast<size_t>(s)]; };
+    if (f.type == DatasetField::Integer) {
+        const IntColumn &c = m_storage->ints[static_cast<size_t>(f.storage)];
+        std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+            const bool na = c.nulls[static_cast<size_t>(a)], nb = c.nulls[static_cast<size_t>(b)];
+            if (na != nb)
+                return na;
+            if (!na) {
+                const qint32 x = c.values[static_cast<size_t>(a)], y = c.values[static_cast<size_t>(b)];
+                if (x != y)
+                    return x < y;
+            }
+            return idOf(a) < idOf(b);
+        });
+    } else {
+        // The texts are held as UTF-8, whose byte order is the code point
+        // order the engine's UTF8 comparison uses: no text is decoded.
+        const TextColumn &c = m_storage->texts[static_cast<size_t>(f.storage)];
+        struct Key {
+            const char *bytes;
+            quint32 length;
+            qint32 id;
+            bool null;
+            int row;
+        };
+        std::vector<Key> keys;
+        keys.reserve(n);
+        for (int st : rows)
+            keys.push_back({c.data + c.begin(st), static_cast<quint32>(c.length(st)), idOf(st),
+                            static_cast<bool>(c.nulls[static_cast<size_t>(st)]), st});
+        std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+            if (a.null != b.null)
+                return a.null;
+            if (!a.null) {
+                const int r = compareUtf8(a.bytes, a.length, b.bytes, b.length);
+                if (r != 0)
+                    return r < 0;
+            }
+            return a.id < b.id;
+        });
+        for (size_t i = 0; i < n; ++i)
+            rows[i] = keys[i].row;
+    }
+    m_order.swap(rows);
+    return true;
+}
+
+bool ClientDataset::keepRows(const BrowseShape &shape)
+{
+    if (!m_loaded.simple || shape.table != m_loaded.table || shape.baseKey != m_loaded.baseKey ||
+        m_syncEpoch != ChangeJournal::epoch() || !m_syncCounter)
+        return false;
+    const int idField = fieldIndex(QStringLiteral("ID"));
+    if (idField < 0 || field(idField).kind != DatasetField::Data || field(idField).type != DatasetField::Integer)
+        return false;
+    // The new order: held rows that are ordered by column and ID can be sorted
+    // by another of their fields; unordered rows keep the engine's order.
+    int orderField = -1;
+    if (shape.ordered()) {
+        orderField = sortableField(shape.orderColumn);
+        if (orderField < 0 || !m_orderedById)
+            return false;
+    } else if (m_loaded.ordered()) {
+        return false;
+    }
+
+    // Nobody else wrote: the counter moved by exactly this program's rows.
+    const std::optional<qint64> counter = ChangeJournal::readCounter(shape.table, m_query->connectionName());
+    if (!counter)
+        return false;
+    const std::vector<ChangeJournal::Entry> changes =
+        ChangeJournal::since(m_query->connectionName(), shape.table, m_syncSeq);
+    qint64 own = 0;
+    std::vector<int> ids;
+    for (const ChangeJournal::Entry &e : changes) {
+        if (!e.known)
+            return false;
+        own += e.rows;
+        if (std::find(ids.begin(), ids.end(), e.id) == ids.end())
+            ids.push_back(e.id);
+    }
+    if (*counter - *m_syncCounter != own || ids.size() > 500)
+        return false;
+
+    const IntColumn *idColumn = &m_storage->ints[static_cast<size_t>(field(idField).storage)];
+    const int firstNew = m_storedCount;
+    if (!ids.empty()) {
+        try {
+            FbStatement st(Connection::database(m_query->connectionName()));
+            st.prepare(shape.rowsText(ids));
+            st.execute();
+            m_storedCount += appendRows(st, *m_storage);
+        } catch (...) {
+            m_storage->truncate(firstNew);
+            throw;
+        }
+        idColumn = &m_storage->ints[static_cast<size_t>(field(idField).storage)];
+    }
+
+    // The held rows of the changed records go; their rows as read now come in.
+    std::vector<int> order;
+    order.reserve(m_order.size() + static_cast<size_t>(m_storedCount - firstNew));
+    std::vector<int> placeOf(static_cast<size_t>(m_storedCount - firstNew), -1);
+    auto changed = [&](qint32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (int s : m_order) {
+        if (!changed(idColumn->values[static_cast<size_t>(s)])) {
+            order.push_back(s);
+            continue;
+        }
+        if (!m_loaded.ordered()) {
+            // Unordered rows: the record keeps its place (an update never moves it).
+            for (int n = firstNew; n < m_storedCount; ++n)
+                if (idColumn->values[static_cast<size_t>(n)] == idColumn->values[static_cast<size_t>(s)] &&
+                    placeOf[static_cast<size_t>(n - firstNew)] < 0) {
+                    placeOf[static_cast<size_t>(n - firstNew)] = static_cast<int>(order.size());
+                    order.push_back(n);
+                    break;
+                }
+        }
+    }
+    if (!m_loaded.ordered()) {
+        // A record that newly belongs has no known place among unordered rows.
+        for (int p : placeOf)
+            if (p < 0) {
+                m_storedCount = firstNew;
+                m_storage->truncate(firstNew);
+                return false;
+            }
+    } else {
+        const int loadedField = sortableField(m_loaded.orderColumn);
+        if (loadedField < 0) {
+            m_storedCount = firstNew;
+            m_storage->truncate(firstNew);
+            return false;
+        }
+        for (int n = firstNew; n < m_storedCount; ++n) {
+            const auto at = std::lower_bound(order.begin(), order.end(), n, [&](int a, int b) {
+                return compareStored(a, b, loadedField, idField) < 0;
+            });
+            order.insert(at, n);
+        }
+    }
+
+    emit aboutToRefresh();
+    m_order.swap(order);
+    m_rowCount = static_cast<int>(m_order.size());
+    if (shape.ordered() && shape.orderColumn != m_loaded.orderColumn)
+        sortRows(orderField);
+    m_loaded = shape;
+    m_syncCounter = counter;
+    m_syncSeq = ChangeJournal::lastSeq();
+    m_lastPath = RefreshPath::Kept;
+    if (m_storedCount > 2 * m_rowCount + 1024)
+        compact();
+    finishRefresh();
+    return true;
+}
+
+void ClientDataset::compact()
+{
+    auto fresh = std::make_unique<Storage>();
+    for (const DatasetField &f : m_fields) {
+        if (f.kind != DatasetField::Data)
+            continue;
+        if (f.type == DatasetField::Integer)
+            fresh->ints.emplace_back();
+        else
+            fresh->texts.emplace_back();
+    }
+    for (size_t i = 0; i < m_storage->ints.size(); ++i) {
+        const IntColumn &from = m_storage->ints[i];
+        IntColumn &to = fresh->ints[i];
+        to.values.reserve(m_order.size());
+        for (int s : m_order) {
+            to.values.push_back(from.values[static_cast<size_t>(s)]);
+            to.nulls.push_back(from.nulls[static_cast<size_t>(s)]);
+        }
+    }
+    for (size_t i = 0; i < m_storage->texts.size(); ++i) {
+        const TextColumn &from = m_storage->texts[i];
+        TextColumn &to = fresh->texts[i];
+        for (int s : m_order)
+            to.append(from.data + from.begin(s), static_cast<int>(from.length(s)), from.nulls[static_cast<size_t>(s)]);
+        to.shrink();
+    }
+    m_storage = std::move(fresh);
+    m_storedCount = static_cast<int>(m_order.size());
+    for (int r = 0; r < m_storedCount; ++r)
+        m_order[static_cast<size_t>(r)] = r;
 }
 
 int ClientDataset::fieldIndex(const QString &name) const
@@ -320,9 +649,10 @@ bool ClientDataset::isNull(int row, int field) const
     const DatasetField &f = m_fields[static_cast<size_t>(field)];
     if (f.kind != DatasetField::Data)
         return value(row, field).isNull();
+    const size_t s = static_cast<size_t>(stored(row));
     if (f.type == DatasetField::Integer)
-        return m_storage->ints[static_cast<size_t>(f.storage)].nulls[static_cast<size_t>(row)];
-    return m_storage->texts[static_cast<size_t>(f.storage)].nulls[static_cast<size_t>(row)];
+        return m_storage->ints[static_cast<size_t>(f.storage)].nulls[s];
+    return m_storage->texts[static_cast<size_t>(f.storage)].nulls[s];
 }
 
 QVariant ClientDataset::value(int row, int field) const
@@ -335,10 +665,11 @@ QVariant ClientDataset::value(int row, int field) const
         if (isNull(row, field))
             return {};
         if (f.type == DatasetField::Integer)
-            return m_storage->ints[static_cast<size_t>(f.storage)].values[static_cast<size_t>(row)];
+            return m_storage->ints[static_cast<size_t>(f.storage)].values[static_cast<size_t>(stored(row))];
         else {
             const TextColumn &c = m_storage->texts[static_cast<size_t>(f.storage)];
-            return QString::fromUtf8(c.data + c.begin(row), c.length(row));
+            const int s = stored(row);
+            return QString::fromUtf8(c.data + c.begin(s), c.length(s));
         }
     case DatasetField::Lookup: {
         if (f.keyField < 0 || !f.lookupDataset || isNull(row, f.keyField))
@@ -374,7 +705,7 @@ int ClientDataset::intValue(int row, int field) const
         return 0;
     const DatasetField &f = m_fields[static_cast<size_t>(field)];
     if (f.kind == DatasetField::Data && f.type == DatasetField::Integer)
-        return m_storage->ints[static_cast<size_t>(f.storage)].values[static_cast<size_t>(row)];
+        return m_storage->ints[static_cast<size_t>(f.storage)].values[static_cast<size_t>(stored(row))];
     return value(row, field).toInt();
 }
 
@@ -403,17 +734,20 @@ int ClientDataset::findRow(int field, const QVariant &value) const
         if (!ok)
             return -1;
         const IntColumn &c = m_storage->ints[static_cast<size_t>(f.storage)];
-        for (int r = 0; r < m_rowCount; ++r)
-            if (c.values[static_cast<size_t>(r)] == wanted && !c.nulls[static_cast<size_t>(r)])
+        for (int r = 0; r < m_rowCount; ++r) {
+            const size_t s = static_cast<size_t>(stored(r));
+            if (c.values[s] == wanted && !c.nulls[s])
                 return r;
+        }
         return -1;
     }
     if (f.kind == DatasetField::Data) {
         const QByteArray wanted = value.toString().toUtf8();
         const TextColumn &c = m_storage->texts[static_cast<size_t>(f.storage)];
         for (int r = 0; r < m_rowCount; ++r) {
-            if (c.length(r) == wanted.size() && !c.nulls[static_cast<size_t>(r)] &&
-                std::memcmp(c.data + c.begin(r), wanted.constData(), static_cast<size_t>(wanted.size())) == 0)
+            const int s = stored(r);
+            if (c.length(s) == wanted.size() && !c.nulls[static_cast<size_t>(s)] &&
+                std::memcmp(c.data + c.begin(s), wanted.constData(), static_cast<size_t>(wanted.size())) == 0)
                 return r;
         }
         return -1;
@@ -457,6 +791,7 @@ qint64 ClientDataset::bytesHeld() const
         bytes += static_cast<qint64>(c.values.capacity() * sizeof(qint32) + c.nulls.capacity() / 8);
     for (const TextColumn &c : m_storage->texts)
         bytes += static_cast<qint64>(c.capacity + c.ends.capacity() * sizeof(quint32) + c.nulls.capacity() / 8);
+    bytes += static_cast<qint64>(m_order.capacity() * sizeof(int));
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/browseshape.h"
+
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -7,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brevanta
@@ -71,9 +74,18 @@ struct DatasetField {
 
 // All rows of a browse query, held in memory in compact columns: integers in
 // one vector per column, texts as UTF-8 in one buffer per column with an end
-// offset per row. Lookup and calculated fields are computed when read. The
-// cursor (current row) and locate work as the record code expects; a refresh
-// drops the rows and fetches them again.
+// offset per row; the rows are shown in the order of a list of positions in
+// those columns. Lookup and calculated fields are computed when read. The
+// cursor (current row) and locate work as the record code expects.
+//
+// A refresh shows exactly the rows the browse statement gives at that
+// moment. When only this program changed the table since the rows were read
+// (the table's change counter moved by exactly the rows its own statements
+// changed), it reads just the changed records by ID and puts each where the
+// statement's order puts it; when only the order column of the statement
+// changed, it sorts the rows it holds. Otherwise it reads every row again.
+// Rows that compare equal in the order column come in the order of their ID,
+// in memory and from the engine alike.
 class ClientDataset : public QObject
 {
     Q_OBJECT
@@ -92,9 +104,15 @@ public:
                             std::function<QVariant(const ClientDataset &, int row)> calc);
 
     bool isActive() const { return m_active; }
-    // Opens (first time) or refreshes: runs the browse query and fetches every row.
-    // On an error the rows held so far stay and DbError is thrown.
+    // Opens (first time) or refreshes: shows the rows of the browse query
+    // (see above). On an error the rows held so far stay and DbError is thrown.
     void refresh();
+    // Reads every row of the browse query, whatever changed.
+    void refreshInFull();
+
+    // How the last refresh came by its rows (for tests and the benchmark).
+    enum class RefreshPath { Full, Kept };
+    RefreshPath lastRefreshPath() const { return m_lastPath; }
 
     int recordCount() const { return m_rowCount; }
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
@@ -135,6 +153,18 @@ signals:
 private:
     struct Storage;
     void defineFields(const class FbStatement &st);
+    // Appends every row of st to storage; returns how many.
+    int appendRows(class FbStatement &st, Storage &storage);
+    // The refresh without reading every row; false when it cannot be exact.
+    bool keepRows(const BrowseShape &shape);
+    // Orders the rows by field (nulls first, texts as the engine compares
+    // them), then by ID; false when the field cannot be sorted in memory.
+    bool sortRows(int field);
+    int sortableField(const QString &column) const;
+    int compareStored(int a, int b, int field, int idField) const;
+    void compact();
+    void finishRefresh();
+    int stored(int row) const { return m_order[static_cast<size_t>(row)]; }
 
     QString m_name;
     BrowseQuery *m_query;
@@ -142,7 +172,18 @@ private:
     std::vector<DatasetField> m_fields;
     std::vector<DatasetField> m_derived; // declared before the first open
     std::unique_ptr<Storage> m_storage;
+    std::vector<int> m_order; // shown row -> stored row
+    int m_storedCount = 0;
     int m_rowCount = 0;
+    // What the held rows are: the statement's shape when read, whether they
+    // are ordered by its column and ID, the table's change counter and the
+    // journal's position then.
+    BrowseShape m_loaded;
+    bool m_orderedById = false;
+    std::optional<qint64> m_syncCounter;
+    qint64 m_syncSeq = 0;
+    int m_syncEpoch = -1;
+    RefreshPath m_lastPath = RefreshPath::Full;
     int m_current = -1;
     bool m_active = false;
     mutable QHash<qint32, int> m_idIndex;

@@ -5,6 +5,7 @@
 #include "core/filecopy.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "data/changejournal.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/datasetmodel.h"
@@ -166,6 +167,19 @@ QString DataModule::rightsText(int rights)
 QString DataModule::GetAppData()
 {
     return AppPaths::programFolder();
+}
+
+void DataModule::openConnection(const QString &path)
+{
+    Connection::open(path, m_connection);
+    ChangeJournal::reset();
+    try {
+        ChangeJournal::install(Connection::database(m_connection));
+    } catch (const DbError &) {
+        // A database that cannot take them (read-only, or a server user
+        // without the right to change the schema) works without: its
+        // datasets read every row after each change, as before.
+    }
 }
 
 QString DataModule::databasePath() const

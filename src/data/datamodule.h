@@ -105,6 +105,9 @@ signals:
 private:
     void restoreDatasets();
     bool openServerDatabase(Prompter &prompter, const QString &path);
+    // Opens the database on this module's connection and gives a database
+    // made before the change counters its counters (once).
+    void openConnection(const QString &path);
 
     struct KindObjects;
     std::array<std::unique_ptr<KindObjects>, kKindCount> m_kinds;

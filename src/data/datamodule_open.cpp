@@ -126,7 +126,7 @@ bool DataModule::openServerDatabase(Prompter &prompter, const QString &path)
         }
         Connection::setCredentials(user, password);
         try {
-            Connection::open(path, m_connection);
+            openConnection(path);
             return true;
         } catch (const DbError &e) {
             if (!refusedLogin(e.engineText())) {
@@ -214,7 +214,7 @@ bool DataModule::openAtStart(Prompter &prompter)
         return false;
     }
     try {
-        Connection::open(path, m_connection);
+        openConnection(path);
     } catch (const DbError &e) {
         prompter.error(openFailure(path, e.engineText()));
         return false;
@@ -229,7 +229,7 @@ void DataModule::reconnect()
     for (StatementQuery *q : findChildren<StatementQuery *>())
         q->close();
     Connection::close(m_connection);
-    Connection::open(path, m_connection);
+    openConnection(path);
     restoreDatasets();
 }
 
@@ -259,7 +259,7 @@ void DataModule::restoreDatasets()
 
 void DataModule::openDatabase(const QString &path)
 {
-    Connection::open(path, m_connection);
+    openConnection(path);
 }
 
 } // namespace brevanta

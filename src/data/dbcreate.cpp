@@ -53,21 +53,41 @@ void exec(QSqlQuery &q, const QString &sql)
 
 } // namespace
 
+QStringList splitStatements(const QString &script)
+{
+    // Statements end with the terminator (";" until a "SET TERM" changes it,
+    // as trigger bodies need); "--" comment lines are left out.
+    QStringList statements;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QStringLiteral("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        const QString trimmed = current.trimmed();
+        if (!trimmed.endsWith(terminator))
+            continue;
+        const QString statement = trimmed.left(trimmed.size() - terminator.size()).trimmed();
+        current.clear();
+        if (statement.startsWith(QStringLiteral("SET TERM "), Qt::CaseInsensitive)) {
+            terminator = statement.mid(9).trimmed();
+            continue;
+        }
+        if (!statement.isEmpty())
+            statements << statement;
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
 QStringList schemaStatements()
 {
     initSchemaResource();
     QFile file(QStringLiteral(":/data/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("The schema resource is missing."));
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        if (!line.trimmed().startsWith(QStringLiteral("--")))
-            lines << line;
-    QStringList statements;
-    for (const QString &st : lines.join(QLatin1Char('\n')).split(QLatin1Char(';')))
-        if (!st.trimmed().isEmpty())
-            statements << st.trimmed();
-    return statements;
+    return splitStatements(QString::fromUtf8(file.readAll()));
 }
 
 void createDatabase(const QString &path, bool demo)

@@ -14,5 +14,8 @@ void createDatabase(const QString &path, bool demo);
 
 // The statements of the schema, one per entry.
 QStringList schemaStatements();
+// The statements of a script: each ends with ";" or the terminator that a
+// "SET TERM" statement chose; "--" comment lines are left out.
+QStringList splitStatements(const QString &script);
 
 } // namespace brevanta

@@ -1,6 +1,7 @@
 #include "data/statementquery.h"
 
 #include "core/errors.h"
+#include "data/changejournal.h"
 #include "data/connection.h"
 #include "data/fbstatement.h"
 #include "data/textcolumns.h"
@@ -197,7 +198,10 @@ int StatementQuery::execSql()
     } catch (const DbError &e) {
         throw DbError(e.engineText(), text());
     }
-    return st->rowsAffected();
+    const int rows = st->rowsAffected();
+    // The client datasets of the table learn which records changed.
+    ChangeJournal::noteStatement(m_connection, text(), m_params, rows);
+    return rows;
 }
 
 void StatementQuery::open()
