@@ -23,6 +23,8 @@
 #include "data/statementquery.h"
 #include "import/importrun.h"
 #include "reports/pdfreportwriter.h"
+#include "reports/printmenus.h"
+#include "reports/reportcommands.h"
 #include "reports/reportdata.h"
 #include "reports/reportlayout.h"
 
@@ -411,6 +413,32 @@ int main(int argc, char **argv)
         const double reportRssGrowth = peakRssMb() - rssBeforeReports;
         QFile::remove(reportFile);
 
+        // Exports: the overview of 1,000 strains to every format, all pages.
+        std::vector<std::pair<QString, double>> export1000;
+        {
+            std::vector<int> rows = strainSet.rows();
+            rows.resize(std::min(rows.size(), static_cast<size_t>(1000)));
+            const ReportLayout report(reportTemplate(QStringLiteral("StrainReport")), *strainSet.dataset(),
+                                      std::move(rows));
+            const QString folder = QDir::temp().filePath(QStringLiteral("brevanta-bench-export"));
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            for (int f = 0; f < kExportFormatCount; ++f) {
+                const auto format = static_cast<ExportFormat>(f);
+                const QString file =
+                    QDir(folder).filePath(QStringLiteral("strains.") + ReportCommands::fileSuffix(format));
+                const double ms = timeMs(
+                    [&] {
+                        auto writer = ReportCommands::writerFor(format, file);
+                        writeReport(report, *writer);
+                    },
+                    1);
+                export1000.emplace_back(
+                    exportFormatCaption(format).toLower().replace(QLatin1Char(' '), QLatin1Char('_')), ms);
+            }
+            QDir(folder).removeRecursively();
+        }
+
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
             held += dmod.dataset(static_cast<Kind>(i))->bytesHeld();
@@ -455,6 +483,15 @@ int main(int argc, char **argv)
                    .arg(pdfAll, 9, 'f', 2)
                    .arg(reportRssGrowth, 0, 'f', 1)
             << Qt::endl;
+        {
+            QStringList parts;
+            for (const auto &[suffix, ms] : export1000)
+                parts << QStringLiteral("%1 %2").arg(suffix).arg(ms, 0, 'f', 0);
+            out << QStringLiteral("%1 %2 ms")
+                       .arg(QStringLiteral("export 1,000 strains"), -28)
+                       .arg(parts.join(QStringLiteral(", ")))
+                << Qt::endl;
+        }
         out << QStringLiteral("peak resident memory %1 MB; rows hold %2 MB for %3 MB of text (ratio %4)")
                    .arg(rss, 0, 'f', 1)
                    .arg(heldMb, 0, 'f', 1)
@@ -496,6 +533,8 @@ int main(int argc, char **argv)
             o[QStringLiteral("report_pdf_1000_ms")] = r(pdf1000);
             o[QStringLiteral("report_pdf_100k_ms")] = r(pdfAll);
             o[QStringLiteral("report_pdf_rss_growth_mb")] = r(reportRssGrowth);
+            for (const auto &[suffix, ms] : export1000)
+                o[QStringLiteral("export_1000_ms_") + suffix] = r(ms);
             o[QStringLiteral("peak_rss_mb")] = r(rss);
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);

@@ -8,6 +8,7 @@
 #include "reports/reportcommands.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 
 namespace brevanta
@@ -37,6 +38,12 @@ ReportCommands &MainWindow::reports()
                 (*splash)->showNow();
             } else {
                 splash->reset();
+            }
+        };
+        hooks.progress = [splash](int done, int total) {
+            if (*splash && (done % 25 == 0 || done == total)) {
+                (*splash)->statusLabel()->setText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
+                (*splash)->repaint();
             }
         };
         m_reports.reset(new ReportCommands(m_dmod, std::move(hooks), this));

@@ -1,14 +1,19 @@
 #include "app/qtprompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace brevanta
 {
@@ -30,6 +35,8 @@ std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog:
     dlg.setAcceptMode(mode);
     dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(d.defaultSuffix);
+    if (!d.confirmOverwrite)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!d.fileName.isEmpty())
         dlg.selectFile(d.fileName);
     if (dlg.exec() != QDialog::Accepted)
@@ -85,6 +92,42 @@ std::optional<QString> QtPrompter::saveFile(const FileDialog &dialog)
 std::optional<QString> QtPrompter::openFile(const FileDialog &dialog)
 {
     return runFileDialog(dialog, QFileDialog::AcceptOpen);
+}
+
+std::optional<Prompter::ExportOptions> QtPrompter::exportOptions(const QString &format)
+{
+    QDialog dlg(parentWindow());
+    dlg.setObjectName(QStringLiteral("ExportOptionsDialog"));
+    dlg.setWindowTitle(QStringLiteral("Export to ") + format);
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *all = new QRadioButton(QStringLiteral("&All pages"), &dlg);
+    auto *current = new QRadioButton(QStringLiteral("&Current page"), &dlg);
+    auto *listed = new QRadioButton(QStringLiteral("&Pages:"), &dlg);
+    auto *pages = new QLineEdit(&dlg);
+    pages->setPlaceholderText(QStringLiteral("1-3, 5"));
+    auto *open = new QCheckBox(QStringLiteral("&Open the file after export"), &dlg);
+    all->setChecked(true);
+    QObject::connect(pages, &QLineEdit::textEdited, listed, [listed] { listed->setChecked(true); });
+    layout->addWidget(all);
+    layout->addWidget(current);
+    auto *row = new QHBoxLayout;
+    row->addWidget(listed);
+    row->addWidget(pages, 1);
+    layout->addLayout(row);
+    layout->addWidget(open);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    ExportOptions options;
+    options.pages = listed->isChecked()    ? ExportOptions::Pages::Listed
+                    : current->isChecked() ? ExportOptions::Pages::Current
+                                           : ExportOptions::Pages::All;
+    options.listed = pages->text();
+    options.openAfterwards = open->isChecked();
+    return options;
 }
 
 bool QtPrompter::openUrl(const QString &url)

@@ -17,6 +17,7 @@ public:
                                       bool password) override;
     std::optional<QString> saveFile(const FileDialog &dialog) override;
     std::optional<QString> openFile(const FileDialog &dialog) override;
+    std::optional<ExportOptions> exportOptions(const QString &format) override;
     bool openUrl(const QString &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
 

@@ -30,14 +30,28 @@ public:
 
     struct FileDialog {
         QString title;
-        QString folder;        // starting folder, empty for the current one
-        QString filter;        // in the "Description|*.ext" form of the design
-        QString defaultSuffix; // without the dot
-        QString fileName;      // proposed file name
+        QString folder;               // starting folder, empty for the current one
+        QString filter;               // in the "Description|*.ext" form of the design
+        QString defaultSuffix;        // without the dot
+        QString fileName;             // proposed file name
+        bool confirmOverwrite = true; // a save dialog asks before an existing file is replaced
     };
     // Nullopt when cancelled; an accepted dialog may return an empty name.
     virtual std::optional<QString> saveFile(const FileDialog &dialog) = 0;
     virtual std::optional<QString> openFile(const FileDialog &dialog) = 0;
+
+    // The options of an export: which pages (all, the current one, or those
+    // listed as "1-3, 5"), and whether to open the file afterwards (off
+    // unless the user ticks it).
+    struct ExportOptions {
+        enum class Pages { All, Current, Listed };
+        Pages pages = Pages::All;
+        QString listed;
+        bool openAfterwards = false;
+    };
+    // The options dialog of an export to a format ("PDF", "HTML", ...);
+    // nullopt when cancelled.
+    virtual std::optional<ExportOptions> exportOptions(const QString &format) = 0;
 
     // Opens a web address or a file with its default handler; false on failure.
     virtual bool openUrl(const QString &url) = 0;

@@ -82,7 +82,7 @@ std::optional<qint64> readCounter(const QString &table, const QString &connectio
     if (g_noCounter.contains(key) || !Connection::isOpen(connection))
         return std::nullopt;
     try {
-        FbStatement st(Connection::database(connection));
+        FbStatement st(Connection::database(connection), FbStatement::Access::ReadOnly);
         st.prepare(QStringLiteral("SELECT GEN_ID(") + counterName(t) + QStringLiteral(", 0) FROM RDB$DATABASE"));
         st.execute();
         if (!st.fetch())
@@ -175,14 +175,23 @@ void install(QSqlDatabase db)
     QSet<QString> existing = names(QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS"));
     existing += names(QStringLiteral("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS"));
     existing += names(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES"));
+    // Every user may move and read the counters (the triggers move them for
+    // whoever writes): "GRANT USAGE ON SEQUENCE X TO PUBLIC" shows as X.
+    const QSet<QString> granted = names(QStringLiteral(
+        "SELECT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PUBLIC' AND RDB$PRIVILEGE = 'G'"));
 
     static const QRegularExpression object(
         QStringLiteral(R"(^CREATE\s+(?:SEQUENCE|TRIGGER|(?:ASCENDING\s+|DESCENDING\s+)?INDEX)\s+(\w+))"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression usage(QStringLiteral(R"(^GRANT\s+USAGE\s+ON\s+SEQUENCE\s+(\w+)\s+TO\s+PUBLIC)"),
+                                          QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
     for (const QString &st : schemaStatements()) {
         const QRegularExpressionMatch m = object.match(st);
         if (m.hasMatch() && !existing.contains(m.captured(1).toUpper()))
+            missing << st;
+        const QRegularExpressionMatch g = usage.match(st);
+        if (g.hasMatch() && !granted.contains(g.captured(1).toUpper()))
             missing << st;
     }
     if (missing.isEmpty())

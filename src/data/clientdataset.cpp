@@ -37,7 +37,7 @@ void BrowseQuery::forEachRow(const std::function<void(const BrowseRow &)> &rowFn
     const QString statement = text();
     if (!Connection::isOpen(m_connection))
         throw DbError(QStringLiteral("The database is not open."), statement);
-    FbStatement st(Connection::database(m_connection));
+    FbStatement st(Connection::database(m_connection), FbStatement::Access::ReadOnly);
     st.prepare(statement);
     st.execute();
     const BrowseRow row(st);
@@ -308,7 +308,7 @@ void ClientDataset::refreshInFull()
     const qint64 seq = ChangeJournal::lastSeq();
     const int epoch = ChangeJournal::epoch();
 
-    FbStatement st(Connection::database(m_query->connectionName()));
+    FbStatement st(Connection::database(m_query->connectionName()), FbStatement::Access::ReadOnly);
     st.prepare(shape.fetchText(m_query->text()));
     st.execute();
     if (!m_active)
@@ -523,7 +523,7 @@ bool ClientDataset::keepRows(const BrowseShape &shape)
     const int firstNew = m_storedCount;
     if (!ids.empty()) {
         try {
-            FbStatement st(Connection::database(m_query->connectionName()));
+            FbStatement st(Connection::database(m_query->connectionName()), FbStatement::Access::ReadOnly);
             st.prepare(shape.rowsText(ids));
             st.execute();
             m_storedCount += appendRows(st, *m_storage);

@@ -2,9 +2,9 @@
 
 #include "core/errors.h"
 #include "data/connection.h"
-#include "data/transaction.h"
 #include "data/legacytext.h"
 #include "data/textcolumns.h"
+#include "data/transaction.h"
 
 #include <QSqlDriver>
 
@@ -87,6 +87,7 @@ struct FbStatement::Impl {
     // The statement's own transaction, or the one it runs in.
     isc_tr_handle *tr = &own;
     bool external = false;
+    bool readOnly = false;
     isc_stmt_handle stmt = 0;
     ISC_STATUS_ARRAY status = {};
     QString sql;
@@ -133,12 +134,15 @@ struct FbStatement::Impl {
     {
         static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                              isc_tpb_wait};
+        static char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
         if (external) {
             if (!*tr)
                 throw DbError(QStringLiteral("The transaction of this statement has ended."), sql);
             return;
         }
-        if (!own && isc_start_transaction(status, &own, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb))
+        if (!own && isc_start_transaction(status, &own, 1, &db,
+                                          static_cast<unsigned short>(readOnly ? sizeof readTpb : sizeof tpb),
+                                          readOnly ? readTpb : tpb))
             fail();
     }
     int infoInt(char item)
@@ -239,9 +243,10 @@ void Transaction::rollback()
     d->tr = 0;
 }
 
-FbStatement::FbStatement(const QSqlDatabase &db) : d(std::make_unique<Impl>())
+FbStatement::FbStatement(const QSqlDatabase &db, Access access) : d(std::make_unique<Impl>())
 {
     d->db = attachmentOf(db);
+    d->readOnly = access == Access::ReadOnly;
     d->texts = TextColumns::of(db, static_cast<quintptr>(d->db));
 }
 

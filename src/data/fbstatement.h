@@ -29,7 +29,11 @@ class TextColumns;
 class FbStatement
 {
 public:
-    explicit FbStatement(const QSqlDatabase &db);
+    // Reads take a read-only transaction: the engine writes less to the
+    // disk to start and end one, and it never holds back old row versions.
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit FbStatement(const QSqlDatabase &db, Access access = Access::ReadWrite);
     // A statement that runs in transaction and leaves its end to it.
     explicit FbStatement(Transaction &transaction);
     ~FbStatement();

@@ -95,7 +95,7 @@ std::shared_ptr<TextColumns> TextColumns::of(const QSqlDatabase &db, quintptr ha
     auto columns = std::make_shared<TextColumns>();
     g_loading = true;
     try {
-        FbStatement st(db);
+        FbStatement st(db, FbStatement::Access::ReadOnly);
         st.prepare(QString::fromLatin1(kLegacyColumns));
         st.execute();
         while (st.fetch()) {

@@ -5,15 +5,17 @@
 #include "core/prompter.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
-#include "reports/pdfreportwriter.h"
 #include "reports/reportlayout.h"
 #include "reports/reporttemplate.h"
+#include "reports/reportwriter.h"
 
 #include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace brevanta
 {
@@ -50,7 +52,7 @@ ReportCommands::ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogPar
 {
     m_menus.resize(printMenus().size(), nullptr);
     if (!m_hooks.preview)
-        m_hooks.preview = [this](const ReportLayout &report) { showPreview(report, m_parent); };
+        m_hooks.preview = [this](const ReportLayout &report) { showPreview(report, m_parent, this); };
 }
 
 ReportCommands::~ReportCommands() = default;
@@ -77,16 +79,6 @@ QString ReportCommands::fileFilter(ExportFormat format)
 QString ReportCommands::fileSuffix(ExportFormat format)
 {
     return QLatin1String(kFormatFiles[static_cast<int>(format)].suffix);
-}
-
-std::unique_ptr<ReportWriter> ReportCommands::writerFor(ExportFormat format, const QString &fileName)
-{
-    switch (format) {
-    case ExportFormat::Pdf:
-        return std::make_unique<PdfReportWriter>(fileName);
-    default:
-        return nullptr;
-    }
 }
 
 void ReportCommands::produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use)
@@ -157,27 +149,21 @@ void ReportCommands::run(const ReportCommand &command)
         return;
     }
     const ExportFormat format = command.output == ReportOutput::Pdf ? ExportFormat::Pdf : command.format;
-    if (!writerFor(format, QString())) {
-        prompter().message(QStringLiteral("This export format is not available yet."));
+    // The options and the file are asked before the report is produced:
+    // pages are written one at a time from the rows, so the rows must still
+    // be there.
+    const std::optional<ExportRequest> request = askExport(format);
+    if (!request)
         return;
-    }
-    // The file is named before the report is produced: pages are written
-    // one at a time from the rows, so the rows must still be there.
-    Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Export to ") + exportFormatCaption(format);
-    dialog.filter = fileFilter(format);
-    dialog.defaultSuffix = fileSuffix(format);
-    const std::optional<QString> name = prompter().saveFile(dialog);
-    if (!name || name->isEmpty())
-        return;
+    QString opens;
     produce(command, [&](const ReportLayout &report) {
-        std::unique_ptr<ReportWriter> writer = writerFor(format, *name);
-        writeReport(report, *writer);
+        opens = writeExport(report, *request, 1);
+        m_last.file = request->file;
     });
-    m_last.file = *name;
+    openAfterwards(*request, opens);
 }
 
-void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent)
+void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent, ReportCommands *exporter)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -203,6 +189,17 @@ void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent)
             paintPage(painter, report.page(i), dpi);
         }
     });
+    if (auto *toolbar = dialog.findChild<QToolBar *>(); toolbar && exporter) {
+        toolbar->addSeparator();
+        QMenu *formats = exporter->exportMenu(report, &dialog, [&dialog] {
+            auto *view = dialog.findChild<QPrintPreviewWidget *>();
+            return view ? std::max(1, view->currentPage()) : 1;
+        });
+        QAction *exportAction = toolbar->addAction(QStringLiteral("Export"));
+        exportAction->setObjectName(QStringLiteral("PreviewExport"));
+        exportAction->setMenu(formats);
+        QObject::connect(exportAction, &QAction::triggered, formats, [formats] { formats->popup(QCursor::pos()); });
+    }
     dialog.exec();
 }
 

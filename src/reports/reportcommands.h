@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/prompter.h"
 #include "reports/printmenus.h"
 #include "reports/reportdata.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -36,6 +38,8 @@ public:
         std::function<void(bool busy)> busy;
         // Shows a laid-out report (default: the modal print preview).
         std::function<void(const ReportLayout &report)> preview;
+        // Pages written so far of a file report, of the pages it writes.
+        std::function<void(int done, int total)> progress;
     };
 
     ReportCommands(DataModule &dmod, Hooks hooks, QWidget *dialogParent = nullptr);
@@ -62,14 +66,40 @@ public:
     };
     const Run &lastRun() const { return m_last; }
 
-    // A writer for the format, nullptr when the format cannot be written yet.
+    // The writer of a format, writing to fileName.
     static std::unique_ptr<ReportWriter> writerFor(ExportFormat format, const QString &fileName);
     // The save dialog's filter ("Description|*.ext") and suffix of a format.
     static QString fileFilter(ExportFormat format);
     static QString fileSuffix(ExportFormat format);
 
-    // The modal print preview with print, page setup, zoom and page navigation.
-    static void showPreview(const ReportLayout &report, QWidget *parent);
+    // The modal print preview with print, page setup, zoom and page
+    // navigation, and export of its pages through exporter when given.
+    static void showPreview(const ReportLayout &report, QWidget *parent, ReportCommands *exporter = nullptr);
+
+    // An export as the user asked for it: format, options and file.
+    using ExportOptions = Prompter::ExportOptions;
+    struct ExportRequest {
+        ExportFormat format = ExportFormat::Pdf;
+        ExportOptions options;
+        QString file;
+    };
+    // Asks the format's options and the file name through the dialog
+    // interface; nullopt when either is cancelled.
+    static std::optional<ExportRequest> askExport(ExportFormat format);
+    // Writes the chosen pages of a report (currentPage from 1), showing
+    // progress; throws AppError and writes nothing for pages it lacks.
+    // Returns the file to open afterwards (a per-page format's first file).
+    QString writeExport(const ReportLayout &report, const ExportRequest &request, int currentPage);
+    // Opens the file written when the options ask for it.
+    static void openAfterwards(const ExportRequest &request, const QString &file);
+
+    // The export of a report already laid out (the preview's Export
+    // button): asks, writes and opens as a menu's Export item does; errors
+    // are shown, never thrown.
+    void exportReport(const ReportLayout &report, ExportFormat format, int currentPage);
+    // The nine formats as a menu whose items export the report; currentPage
+    // tells the page shown when an item is chosen.
+    QMenu *exportMenu(const ReportLayout &report, QWidget *parent, const std::function<int()> &currentPage);
 
 private:
     void produce(const ReportCommand &command, const std::function<void(const ReportLayout &)> &use);

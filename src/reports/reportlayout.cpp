@@ -92,9 +92,9 @@ std::vector<TextLine> fitText(const QString &text, const TextStyle &style, const
     if (maxLines <= 0)
         return lines;
     const double widthPx = toPx(box.width());
-    auto add = [&](const QString &line, double advancePx) {
+    auto add = [&](const QString &line, double advancePx, char16_t joinBefore = 0) {
         const int i = static_cast<int>(lines.size());
-        lines.push_back({line, box.left(), box.top() + i * m.lineHeight + m.ascent, toMm(advancePx)});
+        lines.push_back({line, box.left(), box.top() + i * m.lineHeight + m.ascent, toMm(advancePx), joinBefore});
     };
 
     const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -116,15 +116,20 @@ std::vector<TextLine> fitText(const QString &text, const TextStyle &style, const
     layout.setTextOption(option);
     layout.setCacheEnabled(false);
     layout.beginLayout();
+    char16_t join = 0;
     while (static_cast<int>(lines.size()) < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(widthPx);
         QString part = t.mid(line.textStart(), line.textLength());
+        const char16_t next = part.endsWith(QChar::LineSeparator)        ? u'\n'
+                              : !part.isEmpty() && part.back().isSpace() ? u' '
+                                                                         : 0;
         while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
             part.chop(1);
-        add(part, m.metrics.horizontalAdvance(part));
+        add(part, m.metrics.horizontalAdvance(part), join);
+        join = next;
     }
     layout.endLayout();
     return lines;
@@ -163,6 +168,7 @@ void ReportLayout::addBand(Page &page, Band band, double top, int record, int ro
         t.band = band;
         t.record = band == Band::Data ? record : -1;
         t.column = column++;
+        t.fixed = b.field.isEmpty();
         if (!b.field.isEmpty()) {
             const int f = m_fieldIndex[i];
             if (row >= 0 && f >= 0)

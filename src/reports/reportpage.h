@@ -26,6 +26,10 @@ struct TextLine {
     double x = 0;        // left end of the line
     double baseline = 0; // baseline
     double width = 0;    // advance of the text
+    // What ended the line before: a line break of the text ('\n'), a space
+    // where the text wrapped (' '), or nothing for the first line and a
+    // word broken inside (0). Text formats join the lines of a box with it.
+    char16_t joinBefore = 0;
 };
 
 // A text box as laid out: its box, the lines that fit inside it, and where it
@@ -36,8 +40,9 @@ struct PageText {
     TextStyle style;
     std::vector<TextLine> lines;
     Band band = Band::Data;
-    int record = -1; // the band's record on this page (0, 1, ...), -1 outside data bands
-    int column = 0;  // the box's place among the boxes of its band
+    int record = -1;    // the band's record on this page (0, 1, ...), -1 outside data bands
+    int column = 0;     // the box's place among the boxes of its band
+    bool fixed = false; // the template's own text (title, heading, label), not a field
 };
 
 struct PageLine {

@@ -5,6 +5,7 @@
 
 #include "browsefixture.h"
 
+#include "reports/imagewriters.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
 #include "reports/reporttemplate.h"
@@ -230,7 +231,7 @@ private slots:
         QTest::addColumn<QList<int>>("select"); // rows Ctrl+clicked first (grid rows)
         QTest::addColumn<QString>("templateName");
         QTest::addColumn<QList<int>>("ids");
-        QTest::addColumn<QString>("opens"); // "preview", "pdf" or "message"
+        QTest::addColumn<QString>("opens"); // "preview", "pdf" or "file" (an export)
         auto row = [](const char *name, const char *menu, std::initializer_list<const char *> path,
                       const QList<int> &select, const char *tmpl, const QList<int> &ids, const char *opens) {
             QTest::newRow(name) << QString::fromLatin1(menu) << L(path) << select << QString::fromLatin1(tmpl) << ids
@@ -249,7 +250,19 @@ private slots:
         row("antibody export current view", "AntibodyPrintPopup", {"Export", "Overview", "Current view", "PDF"}, {},
             "AntibodyReport", {1}, "pdf");
         row("antibody export html", "AntibodyPrintPopup", {"Export", "Overview", "Selected", "HTML"}, {},
-            "AntibodyReport", {}, "message");
+            "AntibodyReport", {1}, "file");
+        row("oligo export csv", "OligoPrintPopup", {"Export", "Overview", "All oligos", "CSV"}, {}, "OligoReport",
+            {1, 2}, "file");
+        row("inventory export rtf", "InventoryPrintPopup", {"Export", "Detailed", "All", "RTF"}, {},
+            "InventoryReportDetail", {1}, "file");
+        row("species export text", "SpeciesPrintPopup", {"Export", "Detailed", "Current view", "Simple text"}, {},
+            "SpeciesReportDetail", {1, 2}, "file");
+        row("strain export tiff", "StrainPrintPopup", {"Export", "Overview", "Selected", "TIFF"}, {1}, "StrainReport",
+            {2}, "file");
+        row("custom strain export jpeg", "CustomStrainPrintPopup", {"Export", "Detailed", "All strains", "JPEG"}, {},
+            "CustomReportDetail", {1, 2}, "file");
+        row("custom antibody export gif", "CustomAntibodyPrintPopup", {"Export", "Detailed", "Selected", "GIF"}, {},
+            "CustomAntibodyReportDetail", {1}, "file");
         row("inventory current view", "InventoryPrintPopup", {"Overview report", "Current view"}, {}, "InventoryReport",
             {1}, "preview");
         row("species selected species", "SpeciesPrintPopup", {"Detailed report", "Selected species"}, {0, 1},
@@ -263,7 +276,7 @@ private slots:
         row("custom antibodies all", "CustomAntibodyPrintPopup", {"Overview report", "All antibodies"}, {},
             "CustomAntibodyReport", {1}, "preview");
         row("custom plasmids export bmp", "CustomPlasmidPrintPopup", {"Export", "Overview", "Selected", "BMP"}, {},
-            "CustomPlasmidReport", {}, "message");
+            "CustomPlasmidReport", {1}, "file");
         row("custom inventory detailed selected", "CustomInventoryPrintPopup", {"Detailed report", "Selected"}, {},
             "CustomInventoryReportDetail", {1}, "preview");
     }
@@ -289,7 +302,12 @@ private slots:
 
         QAction *action = actionAt(this->menu(spec->name), path);
         QVERIFY(action);
-        const QString file = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+        ExportFormat format = ExportFormat::Pdf;
+        for (int f = 0; f < kExportFormatCount; ++f)
+            if (path.last() == exportFormatCaption(ExportFormat(f)))
+                format = ExportFormat(f);
+        const QString file = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('.') +
+                                            ReportCommands::fileSuffix(format));
         m_lab->world.prompter.fileAnswers = {file};
         QString previewTitle;
         int previewPages = -1;
@@ -303,12 +321,6 @@ private slots:
         shelltest::stopDrivers();
 
         const ReportCommands::Run &run = m_lab->fm->reports().lastRun();
-        if (opens == QLatin1String("message")) {
-            QCOMPARE(m_lab->world.prompter.messages(),
-                     QStringList{QStringLiteral("This export format is not available yet.")});
-            QVERIFY(!*ran);
-            return;
-        }
         QCOMPARE(m_lab->world.prompter.errors(), QStringList());
         QCOMPARE(run.templateName, templateName);
         QCOMPARE(run.ids, ids);
@@ -320,13 +332,54 @@ private slots:
         } else {
             QVERIFY(!*ran);
             QCOMPARE(run.file, file);
-            QVERIFY(QFileInfo(file).size() > 0);
+            const bool perPage =
+                format == ExportFormat::Jpeg || format == ExportFormat::Bmp || format == ExportFormat::Gif;
+            // The options dialog (answered as it opens), then the file.
+            QCOMPARE(m_lab->world.prompter.texts(QStringLiteral("options")), QStringList{exportFormatCaption(format)});
+            // The format's own writer wrote it.
+            QFile written(perPage ? PageImageWriter::pageFileName(file, 1) : file);
+            QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(written.fileName()));
+            const QByteArray bytes = written.readAll();
+            static const char *const kStart[] = {"%PDF-", "<!DOCTYPE html>", "\xEF\xBB\xBF", "{\\rtf1", "",
+                                                 "II*",   "\xFF\xD8\xFF",    "BM",           "GIF8"};
+            QVERIFY(bytes.startsWith(kStart[int(format)]));
+            if (format == ExportFormat::Csv || format == ExportFormat::Text || format == ExportFormat::Html)
+                QVERIFY(QString::fromUtf8(bytes).contains(reportTemplate(templateName).title.toHtmlEscaped()));
         }
         // The grid shows its rows again.
         QCOMPARE((spec->custom ? m_lab->dmod->customQuery(spec->kind) : m_lab->dmod->query(spec->kind))->sql(),
                  sqlBefore);
         QVERIFY(grid->updatesEnabled());
         m_lab->world.prompter.fileDialogs.clear();
+    }
+
+    // The preview's own export writes the previewed pages.
+    void previewExports()
+    {
+        const QString file = m_out.filePath(QStringLiteral("from-preview.csv"));
+        m_lab->world.prompter.fileAnswers = {file};
+        bool exported = false;
+        auto ran = shelltest::onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+            auto *formats = d->findChild<QMenu *>(QStringLiteral("PreviewExportMenu"));
+            QVERIFY(formats);
+            for (QAction *a : formats->actions())
+                if (a->text() == QLatin1String("CSV")) {
+                    a->trigger();
+                    exported = true;
+                }
+            d->reject();
+        });
+        actionAt(menu("StrainPrintPopup"), {QStringLiteral("Overview report"), QStringLiteral("All strains")})
+            ->trigger();
+        shelltest::stopDrivers();
+        QVERIFY(*ran);
+        QVERIFY(exported);
+        QCOMPARE(m_lab->world.prompter.errors(), QStringList());
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(csv.readAll());
+        QVERIFY2(text.contains(QStringLiteral("Strain number;Name;")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("ura3-52")));
     }
 
     void cleanupTestCase() { m_lab.reset(); }

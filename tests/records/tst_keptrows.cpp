@@ -374,6 +374,11 @@ void TestKeptRows::countersComeToAnOldDatabaseOnce()
                                         "'STRAINS_NO_ID_ASC'"))
                  .toInt(),
              1);
+    QCOMPARE(world
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PUBLIC' AND "
+                                        "RDB$PRIVILEGE = 'G' AND TRIM(RDB$RELATION_NAME) LIKE '%_CHANGES'"))
+                 .toInt(),
+             9);
     // The counter moves with every changed row, whoever writes it.
     const qint64 before = *ChangeJournal::readCounter(QStringLiteral("STRAINS"), Connection::defaultName());
     world.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME) VALUES (1, 'a')"));

@@ -1,3 +1,4 @@
+#include "browse/markstatements.h"
 #include "core/settingsfile.h"
 #include "data/connection.h"
 #include "data/dbcreate.h"
@@ -219,6 +220,42 @@ private slots:
         QCOMPARE(settings().contains(QStringLiteral("Database"), QStringLiteral("Password")),
                  stored[1] != QStringLiteral("<none>"));
         QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), path);
+    }
+
+    // A lab user with rights on the nine tables and nothing else saves,
+    // marks and reads; the change counters move for it too.
+    void labUserWithTableRightsOnly()
+    {
+        TestWorld w(false);
+        const QString path = newServerDatabase(w);
+        {
+            DataModule &owner = w.openData();
+            Q_UNUSED(owner);
+            w.exec(QStringLiteral("CREATE OR ALTER USER LABMATE PASSWORD 'mate' USING PLUGIN Srp"));
+            for (const char *table : {"STRAINS", "PLASMID", "OLIGO", "ANTIBODY", "INVENTORY", "SPECIES", "LOCATIONS",
+                                      "SELECTION", "USERACCOUNT"})
+                w.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO USER LABMATE")
+                           .arg(QLatin1String(table)));
+            w.closeData();
+        }
+        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("User"), QStringLiteral("LABMATE"));
+        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Password"), QStringLiteral("mate"));
+        DataModule d;
+        QVERIFY(d.openAtStart(w.prompter));
+        d.loadData();
+        ScriptedContext context;
+        RecordWorkflow workflow(d, context);
+        context.scripts << saveWith({{QStringLiteral("STRAINNAMEEDIT"), QStringLiteral("by the lab user")}});
+        workflow.create(Kind::Strain);
+        QCOMPARE(w.prompter.errors(), QStringList());
+        ClientDataset &strains = *d.dataset(Kind::Strain);
+        QCOMPARE(strains.recordCount(), 1);
+        const int id = strains.value(0, QStringLiteral("ID")).toInt();
+        MarkStatements::markRows(d, Kind::Strain, {id}, 2);
+        QCOMPARE(strains.lastRefreshPath(), ClientDataset::RefreshPath::Kept);
+        QCOMPARE(strains.value(0, QStringLiteral("COLOR")).toInt(), 2);
+        QCOMPARE(strains.value(0, QStringLiteral("NAME")).toString(), QStringLiteral("by the lab user"));
+        Connection::close();
     }
 
     // Workstations saving new strains at the same moment, many times: every

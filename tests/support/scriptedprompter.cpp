@@ -80,6 +80,15 @@ std::optional<QString> ScriptedPrompter::openFile(const FileDialog &dialog)
     return fileAnswers.takeFirst();
 }
 
+std::optional<Prompter::ExportOptions> ScriptedPrompter::exportOptions(const QString &format)
+{
+    shown.append({QStringLiteral("options"), format});
+    notify();
+    if (exportAnswers.isEmpty())
+        return ExportOptions();
+    return exportAnswers.takeFirst();
+}
+
 bool ScriptedPrompter::openUrl(const QString &url)
 {
     shown.append({QStringLiteral("url"), url});

@@ -13,12 +13,13 @@ namespace brevanta
 // The prompter of the tests: answers come from a script, every text shown is
 // recorded. A question without a scripted answer is answered No, a choice box
 // is closed without a button (-1, its buttons recorded after the text), a prompt or
-// file dialog without one is cancelled; both are recorded as unanswered.
+// file dialog without one is cancelled; both are recorded as unanswered. An
+// export's options dialog without one is accepted with its defaults.
 class ScriptedPrompter : public Prompter
 {
 public:
     struct Shown {
-        QString kind; // "message", "error", "question", "choice", "prompt", "save", "open", "url", "program"
+        QString kind; // "message", "error", "question", "choice", "prompt", "save", "open", "options", "url", "program"
         QString text;
     };
 
@@ -28,6 +29,9 @@ public:
     QList<std::optional<QString>> textAnswers; // text prompts, in order
     QList<std::optional<QString>> fileAnswers; // save and open dialogs, in order
     QList<FileDialog> fileDialogs;             // the dialogs as asked
+    // Export options dialogs, in order; one without a scripted answer is
+    // accepted as it opens (all pages, not opened afterwards).
+    QList<std::optional<ExportOptions>> exportAnswers;
     int unanswered = 0;
     // Called after each text is recorded and before it is answered (a test
     // changes the world while a box is open: a share comes back, a server stops).
@@ -41,6 +45,7 @@ public:
                                       bool password) override;
     std::optional<QString> saveFile(const FileDialog &dialog) override;
     std::optional<QString> openFile(const FileDialog &dialog) override;
+    std::optional<ExportOptions> exportOptions(const QString &format) override;
     bool openUrl(const QString &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
 

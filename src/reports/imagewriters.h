@@ -1,0 +1,65 @@
+#pragma once
+
+#include "reports/reportwriter.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class QTemporaryFile;
+
+namespace brevanta
+{
+
+// A page as a greyscale image at a resolution in dots per inch.
+QImage renderPage(const Page &page, int dpi);
+
+// One image file per page, numbered: "report.jpg" gives "report_1.jpg",
+// "report_2.jpg", ... (JPEG and BMP through Qt's writers, GIF through
+// giflib). Each file replaces one of its name only when it is complete.
+class PageImageWriter : public ReportWriter
+{
+public:
+    enum Format { Jpeg, Bmp, Gif };
+    PageImageWriter(const QString &fileName, Format format, int dpi = kDpi);
+
+    void begin(const ReportLayout &) override {}
+    void writePage(const Page &page) override;
+    void finish() override {}
+
+    // The file of a page (numbered from 1).
+    static QString pageFileName(const QString &fileName, int pageNumber);
+    // 150 dpi keeps 8-point text legible.
+    static constexpr int kDpi = 150;
+
+private:
+    QString m_fileName;
+    Format m_format;
+    int m_dpi;
+};
+
+// One multi-page TIFF file (libtiff), a page per frame, LZW-compressed
+// grey. It is written beside the target and takes its place when complete.
+class TiffReportWriter : public ReportWriter
+{
+public:
+    explicit TiffReportWriter(const QString &fileName, int dpi = PageImageWriter::kDpi);
+    ~TiffReportWriter() override;
+
+    void begin(const ReportLayout &report) override;
+    void writePage(const Page &page) override;
+    void finish() override;
+
+private:
+    QString m_fileName;
+    int m_dpi;
+    std::unique_ptr<QTemporaryFile> m_part;
+    void *m_tiff = nullptr;
+    int m_pages = 0;
+};
+
+// A greyscale image as GIF (256 greys); throws AppError naming the file.
+QByteArray gifBytes(const QImage &grey, const QString &fileName);
+
+} // namespace brevanta
