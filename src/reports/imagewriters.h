@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <deque>
+#include <future>
 #include <memory>
 
 class QTemporaryFile;
@@ -18,15 +20,18 @@ QImage renderPage(const Page &page, int dpi);
 // One image file per page, numbered: "report.jpg" gives "report_1.jpg",
 // "report_2.jpg", ... (JPEG and BMP through Qt's writers, GIF through
 // giflib). Each file replaces one of its name only when it is complete.
+// Pages are painted in turn and encoded on other threads, a few at a time.
 class PageImageWriter : public ReportWriter
 {
 public:
     enum Format { Jpeg, Bmp, Gif };
     PageImageWriter(const QString &fileName, Format format, int dpi = kDpi);
+    ~PageImageWriter() override;
 
     void begin(const ReportLayout &) override {}
     void writePage(const Page &page) override;
-    void finish() override {}
+    // Waits for every page's file; throws the first error.
+    void finish() override;
 
     // The file of a page (numbered from 1).
     static QString pageFileName(const QString &fileName, int pageNumber);
@@ -34,12 +39,15 @@ public:
     static constexpr int kDpi = 150;
 
 private:
+    void save(const QImage &image, const QString &file) const;
+
     QString m_fileName;
     Format m_format;
     int m_dpi;
+    std::deque<std::future<void>> m_pending;
 };
 
-// One multi-page TIFF file (libtiff), a page per frame, LZW-compressed
+// One multi-page TIFF file (libtiff), a page per frame, PackBits-compressed
 // grey. It is written beside the target and takes its place when complete.
 class TiffReportWriter : public ReportWriter
 {

@@ -312,7 +312,12 @@ private slots:
         QFETCH(int, pages);
         QFETCH(QStringList, written);
         QTemporaryDir dir;
-        ReportCommands commands(*m_dmod, {});
+        // Progress is told page by page, of the pages written, inside the busy window.
+        QStringList told;
+        ReportCommands::Hooks hooks;
+        hooks.busy = [&](bool on) { told << (on ? QStringLiteral("busy") : QStringLiteral("done")); };
+        hooks.progress = [&](int done, int total) { told << QStringLiteral("%1/%2").arg(done).arg(total); };
+        ReportCommands commands(*m_dmod, hooks);
         Prompter::ExportOptions options;
         options.pages = Prompter::ExportOptions::Pages(pages);
         options.listed = QStringLiteral("2");
@@ -329,6 +334,10 @@ private slots:
         QCOMPARE(m_world->prompter.texts(QStringLiteral("options")),
                  QStringList{exportFormatCaption(ExportFormat(format))});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), written);
+        QCOMPARE(told, pages == 0
+                           ? (QStringList{QStringLiteral("busy"), QStringLiteral("1/3"), QStringLiteral("2/3"),
+                                          QStringLiteral("3/3"), QStringLiteral("done")})
+                           : (QStringList{QStringLiteral("busy"), QStringLiteral("1/1"), QStringLiteral("done")}));
         // The file opens afterwards when asked to.
         QCOMPARE(m_world->prompter.texts(QStringLiteral("url")),
                  QStringList{QUrl::fromLocalFile(dir.filePath(written.first())).toString()});
