@@ -106,6 +106,11 @@ std::optional<Prompter::ExportOptions> QtPrompter::exportOptions(const QString &
     auto *pages = new QLineEdit(&dlg);
     pages->setPlaceholderText(QStringLiteral("1-3, 5"));
     auto *open = new QCheckBox(QStringLiteral("&Open the file after export"), &dlg);
+    all->setObjectName(QStringLiteral("ExportAllPages"));
+    current->setObjectName(QStringLiteral("ExportCurrentPage"));
+    listed->setObjectName(QStringLiteral("ExportListedPages"));
+    pages->setObjectName(QStringLiteral("ExportPages"));
+    open->setObjectName(QStringLiteral("ExportOpenAfterwards"));
     all->setChecked(true);
     QObject::connect(pages, &QLineEdit::textEdited, listed, [listed] { listed->setChecked(true); });
     layout->addWidget(all);

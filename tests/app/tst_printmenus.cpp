@@ -5,16 +5,21 @@
 
 #include "browsefixture.h"
 
+#include "app/qtprompter.h"
 #include "reports/imagewriters.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
 #include "reports/reporttemplate.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -253,6 +258,8 @@ private slots:
             "AntibodyReport", {1}, "file");
         row("oligo export csv", "OligoPrintPopup", {"Export", "Overview", "All oligos", "CSV"}, {}, "OligoReport",
             {1, 2}, "file");
+        row("plasmid export csv", "PlasmidPrintPopup", {"Export", "Overview", "All plasmids", "CSV"}, {},
+            "PlasmidReport", {1}, "file");
         row("inventory export rtf", "InventoryPrintPopup", {"Export", "Detailed", "All", "RTF"}, {},
             "InventoryReportDetail", {1}, "file");
         row("species export text", "SpeciesPrintPopup", {"Export", "Detailed", "Current view", "Simple text"}, {},
@@ -345,6 +352,14 @@ private slots:
             QVERIFY(bytes.startsWith(kStart[int(format)]));
             if (format == ExportFormat::Csv || format == ExportFormat::Text || format == ExportFormat::Html)
                 QVERIFY(QString::fromUtf8(bytes).contains(reportTemplate(templateName).title.toHtmlEscaped()));
+            // CSV: the headings, then a row per record, values separated by ";".
+            if (format == ExportFormat::Csv && !reportTemplate(templateName).detailed) {
+                const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+                QCOMPARE(lines.size(), 2 + ids.size());
+                QVERIFY2(lines[1].startsWith(QStringLiteral("Number;Name;")) ||
+                             lines[1].startsWith(QStringLiteral("Oligo number;Name;")),
+                         qPrintable(lines[1]));
+            }
         }
         // The grid shows its rows again.
         QCOMPARE((spec->custom ? m_lab->dmod->customQuery(spec->kind) : m_lab->dmod->query(spec->kind))->sql(),
@@ -380,6 +395,54 @@ private slots:
         const QString text = QString::fromUtf8(csv.readAll());
         QVERIFY2(text.contains(QStringLiteral("Strain number;Name;")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("ura3-52")));
+    }
+
+    // The options dialog of the running program: what the user sets is what
+    // the export gets; Cancel gives nothing.
+    void optionsDialog_data()
+    {
+        QTest::addColumn<QString>("click"); // object name of the radio button, "" for none
+        QTest::addColumn<QString>("typed"); // typed into the page list
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("pages"); // Pages, -1 when cancelled
+        QTest::newRow("as it opens") << QString() << QString() << false << true
+                                     << int(Prompter::ExportOptions::Pages::All);
+        QTest::newRow("current page, opened") << QStringLiteral("ExportCurrentPage") << QString() << true << true
+                                              << int(Prompter::ExportOptions::Pages::Current);
+        QTest::newRow("typing a list chooses it")
+            << QString() << QStringLiteral("2-3") << false << true << int(Prompter::ExportOptions::Pages::Listed);
+        QTest::newRow("cancelled") << QStringLiteral("ExportCurrentPage") << QString() << true << false << -1;
+    }
+    void optionsDialog()
+    {
+        QFETCH(QString, click);
+        QFETCH(QString, typed);
+        QFETCH(bool, open);
+        QFETCH(bool, accept);
+        QFETCH(int, pages);
+        QString title;
+        auto ran = shelltest::onModal<QDialog>([&](QDialog *d) {
+            title = d->windowTitle();
+            if (!click.isEmpty())
+                d->findChild<QRadioButton *>(click)->click();
+            if (!typed.isEmpty())
+                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("ExportPages")), typed);
+            if (open)
+                d->findChild<QCheckBox *>(QStringLiteral("ExportOpenAfterwards"))->click();
+            accept ? d->accept() : d->reject();
+        });
+        QtPrompter qt;
+        const std::optional<Prompter::ExportOptions> options = qt.exportOptions(QStringLiteral("CSV"));
+        shelltest::stopDrivers();
+        QVERIFY(*ran);
+        QCOMPARE(title, QStringLiteral("Export to CSV"));
+        QCOMPARE(options.has_value(), accept);
+        if (!options)
+            return;
+        QCOMPARE(int(options->pages), pages);
+        QCOMPARE(options->listed, typed);
+        QCOMPARE(options->openAfterwards, open);
     }
 
     void cleanupTestCase() { m_lab.reset(); }

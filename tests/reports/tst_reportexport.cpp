@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <tiffio.h>
+
 using namespace brevanta;
 
 namespace
@@ -263,6 +265,22 @@ private slots:
     void tiffHoldsEveryPage()
     {
         const QString path = write(QStringLiteral("StrainReport"), ExportFormat::Tiff, QStringLiteral("strains.tif"));
+        // libtiff's own view: a frame per page, each a page at 150 dpi.
+        TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+        QVERIFY(tif);
+        QCOMPARE(int(TIFFNumberOfDirectories(tif)), 3);
+        for (tdir_t frame = 0; frame < 3; ++frame) {
+            QVERIFY(TIFFSetDirectory(tif, frame));
+            uint32_t width = 0, height = 0;
+            float dpi = 0;
+            TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+            TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+            TIFFGetField(tif, TIFFTAG_XRESOLUTION, &dpi);
+            QCOMPARE(QSize(int(width), int(height)), QSize(1754, 1240));
+            QCOMPARE(dpi, 150.0f);
+        }
+        TIFFClose(tif);
+        // And Qt's reader, as an image viewer would open it.
         QImageReader reader(path);
         QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
         QCOMPARE(reader.imageCount(), 3);
