@@ -2,8 +2,9 @@
 // figure beside the engine's own cost for the same rows (a plain forward-only
 // fetch that reads every column and keeps nothing).
 //
-//   brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]]
+//   brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]] [--reports]
 //
+// --reports loads the datasets and measures the report figures alone.
 // --server runs the same figures again on the same database through a
 // Firebird server on HOST (user and password from ISC_USER and ISC_PASSWORD)
 // and prints each beside the embedded figure. The server must be able to read
@@ -27,12 +28,14 @@
 #include "reports/reportcommands.h"
 #include "reports/reportdata.h"
 #include "reports/reportlayout.h"
+#include "reports/reportpreview.h"
+#include "reports/reporttemplate.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -174,6 +177,98 @@ bool serverFigures(const QString &server, const QString &path, int strains, QJso
     return true;
 }
 
+// Reports: the strain overview as a PDF file, of 1,000 strains and of all,
+// and the preview of all on its first page.
+void reportFigures(DataModule &dmod, QJsonObject &figures)
+{
+    ReportDataSets reportSets(dmod);
+    ReportDataSet &strainSet = reportSets.byName(QStringLiteral("StrainDataset"));
+    strainSet.setFirstToLast();
+    const ReportTemplate &tmpl = reportTemplate(QStringLiteral("StrainReport"));
+    const QString reportFile = QDir::temp().filePath(QStringLiteral("brevanta-bench-report.pdf"));
+    auto reportPdf = [&](int count) {
+        std::vector<int> rows = strainSet.rows();
+        rows.resize(std::min(rows.size(), static_cast<size_t>(count)));
+        const ReportLayout report(tmpl, *strainSet.dataset(), std::move(rows));
+        return timeMs(
+            [&] {
+                PdfReportWriter writer(reportFile);
+                writeReport(report, writer);
+            },
+            1);
+    };
+    const double rssBeforeReports = peakRssMb();
+    const double pdf1000 = reportPdf(1000);
+    const double pdfAll = reportPdf(strainSet.dataset()->recordCount());
+    const double reportRssGrowth = peakRssMb() - rssBeforeReports;
+    QFile::remove(reportFile);
+
+    // Exports: the overview of 1,000 strains to every format, all pages.
+    std::vector<std::pair<QString, double>> export1000;
+    {
+        std::vector<int> rows = strainSet.rows();
+        rows.resize(std::min(rows.size(), static_cast<size_t>(1000)));
+        const ReportLayout report(tmpl, *strainSet.dataset(), std::move(rows));
+        const QString folder = QDir::temp().filePath(QStringLiteral("brevanta-bench-export"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (int f = 0; f < kExportFormatCount; ++f) {
+            const auto format = static_cast<ExportFormat>(f);
+            const QString file = QDir(folder).filePath(QStringLiteral("strains.") + ReportCommands::fileSuffix(format));
+            const double ms = timeMs(
+                [&] {
+                    auto writer = ReportCommands::writerFor(format, file);
+                    writeReport(report, *writer);
+                },
+                1);
+            export1000.emplace_back(exportFormatCaption(format).toLower().replace(QLatin1Char(' '), QLatin1Char('_')),
+                                    ms);
+        }
+        QDir(folder).removeRecursively();
+    }
+
+    // From the command's rows to the preview window showing its first page.
+    int previewPages = 0;
+    const double previewFirst = timeMs(
+        [&] {
+            const ReportLayout report(tmpl, *strainSet.dataset(), strainSet.rows());
+            ReportPreview preview(report);
+            preview.show();
+            preview.grab(); // the window painted, its first page in it
+            previewPages = preview.pageCount();
+        },
+        1);
+
+    out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("strain overview PDF, 1,000"), -28).arg(pdf1000, 9, 'f', 2)
+        << Qt::endl;
+    out << QStringLiteral("%1 %2 ms (peak memory +%3 MB)")
+               .arg(QStringLiteral("strain overview PDF, all"), -28)
+               .arg(pdfAll, 9, 'f', 2)
+               .arg(reportRssGrowth, 0, 'f', 1)
+        << Qt::endl;
+    {
+        QStringList parts;
+        for (const auto &[suffix, ms] : export1000)
+            parts << QStringLiteral("%1 %2").arg(suffix).arg(ms, 0, 'f', 0);
+        out << QStringLiteral("%1 %2 ms")
+                   .arg(QStringLiteral("export 1,000 strains"), -28)
+                   .arg(parts.join(QStringLiteral(", ")))
+            << Qt::endl;
+    }
+    out << QStringLiteral("%1 %2 ms (%3 pages)")
+               .arg(QStringLiteral("preview of all, first page"), -28)
+               .arg(previewFirst, 9, 'f', 2)
+               .arg(previewPages)
+        << Qt::endl;
+    auto r = [](double v) { return std::round(v * 100.0) / 100.0; };
+    figures[QStringLiteral("report_pdf_1000_ms")] = r(pdf1000);
+    figures[QStringLiteral("report_pdf_100k_ms")] = r(pdfAll);
+    figures[QStringLiteral("report_pdf_rss_growth_mb")] = r(reportRssGrowth);
+    figures[QStringLiteral("report_preview_first_page_ms")] = r(previewFirst);
+    for (const auto &[suffix, ms] : export1000)
+        figures[QStringLiteral("export_1000_ms_") + suffix] = r(ms);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -181,11 +276,12 @@ int main(int argc, char **argv)
     // Reports measure text with fonts: a window system is needed, none is shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     int strains = 100000;
     QString path;
     QString server;
     bool json = false;
+    bool reportsOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--json"))
@@ -196,8 +292,11 @@ int main(int argc, char **argv)
             path = args[++i];
         else if (args[i] == QStringLiteral("--server") && i + 1 < args.size())
             server = args[++i];
+        else if (args[i] == QStringLiteral("--reports"))
+            reportsOnly = true;
         else {
-            QTextStream(stderr) << "usage: brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]]\n";
+            QTextStream(stderr)
+                << "usage: brevanta-bench [--strains N] [--db PATH] [--json] [--server HOST[/PORT]] [--reports]\n";
             return 2;
         }
     }
@@ -227,6 +326,14 @@ int main(int argc, char **argv)
 
         DataModule dmod;
         dmod.openDatabase(path);
+        if (reportsOnly) {
+            dmod.loadData();
+            figures[QStringLiteral("strains")] = dmod.dataset(Kind::Strain)->recordCount();
+            reportFigures(dmod, figures);
+            if (json)
+                out << QJsonDocument(figures).toJson(QJsonDocument::Compact) << Qt::endl;
+            return 0;
+        }
 
         // Every read path in load order, for the engine's figure.
         QStringList statements;
@@ -390,55 +497,6 @@ int main(int argc, char **argv)
         dmod.reload(Kind::Strain);
         const double undo10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
 
-        // Reports: the strain overview as a PDF file, of 1,000 strains and of all.
-        ReportDataSets reportSets(dmod);
-        ReportDataSet &strainSet = reportSets.byName(QStringLiteral("StrainDataset"));
-        strainSet.setFirstToLast();
-        const QString reportFile = QDir::temp().filePath(QStringLiteral("brevanta-bench-report.pdf"));
-        auto reportPdf = [&](int count) {
-            std::vector<int> rows = strainSet.rows();
-            rows.resize(std::min(rows.size(), static_cast<size_t>(count)));
-            const ReportLayout report(reportTemplate(QStringLiteral("StrainReport")), *strainSet.dataset(),
-                                      std::move(rows));
-            return timeMs(
-                [&] {
-                    PdfReportWriter writer(reportFile);
-                    writeReport(report, writer);
-                },
-                1);
-        };
-        const double rssBeforeReports = peakRssMb();
-        const double pdf1000 = reportPdf(1000);
-        const double pdfAll = reportPdf(s->recordCount());
-        const double reportRssGrowth = peakRssMb() - rssBeforeReports;
-        QFile::remove(reportFile);
-
-        // Exports: the overview of 1,000 strains to every format, all pages.
-        std::vector<std::pair<QString, double>> export1000;
-        {
-            std::vector<int> rows = strainSet.rows();
-            rows.resize(std::min(rows.size(), static_cast<size_t>(1000)));
-            const ReportLayout report(reportTemplate(QStringLiteral("StrainReport")), *strainSet.dataset(),
-                                      std::move(rows));
-            const QString folder = QDir::temp().filePath(QStringLiteral("brevanta-bench-export"));
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-            for (int f = 0; f < kExportFormatCount; ++f) {
-                const auto format = static_cast<ExportFormat>(f);
-                const QString file =
-                    QDir(folder).filePath(QStringLiteral("strains.") + ReportCommands::fileSuffix(format));
-                const double ms = timeMs(
-                    [&] {
-                        auto writer = ReportCommands::writerFor(format, file);
-                        writeReport(report, *writer);
-                    },
-                    1);
-                export1000.emplace_back(
-                    exportFormatCaption(format).toLower().replace(QLatin1Char(' '), QLatin1Char('_')), ms);
-            }
-            QDir(folder).removeRecursively();
-        }
-
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
             held += dmod.dataset(static_cast<Kind>(i))->bytesHeld();
@@ -476,22 +534,6 @@ int main(int argc, char **argv)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
             << Qt::endl;
-        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("strain overview PDF, 1,000"), -28).arg(pdf1000, 9, 'f', 2)
-            << Qt::endl;
-        out << QStringLiteral("%1 %2 ms (peak memory +%3 MB)")
-                   .arg(QStringLiteral("strain overview PDF, all"), -28)
-                   .arg(pdfAll, 9, 'f', 2)
-                   .arg(reportRssGrowth, 0, 'f', 1)
-            << Qt::endl;
-        {
-            QStringList parts;
-            for (const auto &[suffix, ms] : export1000)
-                parts << QStringLiteral("%1 %2").arg(suffix).arg(ms, 0, 'f', 0);
-            out << QStringLiteral("%1 %2 ms")
-                       .arg(QStringLiteral("export 1,000 strains"), -28)
-                       .arg(parts.join(QStringLiteral(", ")))
-                << Qt::endl;
-        }
         out << QStringLiteral("peak resident memory %1 MB; rows hold %2 MB for %3 MB of text (ratio %4)")
                    .arg(rss, 0, 'f', 1)
                    .arg(heldMb, 0, 'f', 1)
@@ -530,15 +572,11 @@ int main(int argc, char **argv)
             o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
-            o[QStringLiteral("report_pdf_1000_ms")] = r(pdf1000);
-            o[QStringLiteral("report_pdf_100k_ms")] = r(pdfAll);
-            o[QStringLiteral("report_pdf_rss_growth_mb")] = r(reportRssGrowth);
-            for (const auto &[suffix, ms] : export1000)
-                o[QStringLiteral("export_1000_ms_") + suffix] = r(ms);
             o[QStringLiteral("peak_rss_mb")] = r(rss);
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);
         }
+        reportFigures(dmod, figures);
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";
         return 1;

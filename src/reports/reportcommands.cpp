@@ -6,16 +6,11 @@
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "reports/reportlayout.h"
+#include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
 #include "reports/reportwriter.h"
 
 #include <QMenu>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QToolBar>
 
 namespace brevanta
 {
@@ -165,42 +160,10 @@ void ReportCommands::run(const ReportCommand &command)
 
 void ReportCommands::showPreview(const ReportLayout &report, QWidget *parent, ReportCommands *exporter)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), report.reportTemplate().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0)));
-    printer.setDocName(report.reportTemplate().title);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("ReportPreview"));
-    dialog.setWindowTitle(report.reportTemplate().title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) {
-        QPainter painter(p);
-        const double dpi = p->resolution();
-        // The print dialog's page range, when one was chosen.
-        const QPageRanges ranges = p->pageRanges();
-        bool first = true;
-        for (int i = 0; i < report.pageCount(); ++i) {
-            if (!ranges.isEmpty() && !ranges.contains(i + 1))
-                continue;
-            if (!first)
-                p->newPage();
-            first = false;
-            paintPage(painter, report.page(i), dpi);
-        }
-    });
-    if (auto *toolbar = dialog.findChild<QToolBar *>(); toolbar && exporter) {
-        toolbar->addSeparator();
-        QMenu *formats = exporter->exportMenu(report, &dialog, [&dialog] {
-            auto *view = dialog.findChild<QPrintPreviewWidget *>();
-            return view ? std::max(1, view->currentPage()) : 1;
-        });
-        QAction *exportAction = toolbar->addAction(QStringLiteral("Export"));
-        exportAction->setObjectName(QStringLiteral("PreviewExport"));
-        exportAction->setMenu(formats);
-        QObject::connect(exportAction, &QAction::triggered, formats, [formats] { formats->popup(QCursor::pos()); });
-    }
-    dialog.exec();
+    ReportPreview preview(report, parent);
+    if (exporter)
+        preview.setExportMenu(exporter->exportMenu(report, &preview, [&preview] { return preview.currentPage() + 1; }));
+    preview.exec();
 }
 
 } // namespace brevanta

@@ -98,7 +98,8 @@ public:
     // are shown, never thrown.
     void exportReport(const ReportLayout &report, ExportFormat format, int currentPage);
     // The nine formats as a menu whose items export the report; currentPage
-    // tells the page shown when an item is chosen.
+    // tells the page shown (from 1) when an item is chosen. The report must
+    // outlive the menu (give the menu the preview window as parent).
     QMenu *exportMenu(const ReportLayout &report, QWidget *parent, const std::function<int()> &currentPage);
 
 private:

@@ -9,6 +9,7 @@
 #include "reports/imagewriters.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
+#include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
 
 #include <QCheckBox>
@@ -17,8 +18,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,10 +317,9 @@ private slots:
         m_lab->world.prompter.fileAnswers = {file};
         QString previewTitle;
         int previewPages = -1;
-        auto ran = shelltest::onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+        auto ran = shelltest::onModal<ReportPreview>([&](ReportPreview *d) {
             previewTitle = d->windowTitle();
-            if (auto *w = d->findChild<QPrintPreviewWidget *>())
-                previewPages = w->pageCount();
+            previewPages = d->pageCount();
             d->reject();
         });
         action->trigger();
@@ -374,7 +372,7 @@ private slots:
         const QString file = m_out.filePath(QStringLiteral("from-preview.csv"));
         m_lab->world.prompter.fileAnswers = {file};
         bool exported = false;
-        auto ran = shelltest::onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+        auto ran = shelltest::onModal<ReportPreview>([&](ReportPreview *d) {
             auto *formats = d->findChild<QMenu *>(QStringLiteral("PreviewExportMenu"));
             QVERIFY(formats);
             for (QAction *a : formats->actions())
