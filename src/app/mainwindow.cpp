@@ -4,6 +4,7 @@
 #include "app/mainwindow_tables.h"
 #include "app/screenfit.h"
 #include "app/splashscreen.h"
+#include "components/databasetrouble.h"
 #include "components/hiddentabs.h"
 #include "core/errors.h"
 #include "core/prompter.h"
@@ -40,7 +41,7 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent)
         try {
             fillSpeciesFilter();
         } catch (const AppError &e) {
-            prompter().error(e.message());
+            reportDatabaseError(m_dmod, e, QStringLiteral("Filling the species list"));
         }
     });
 }

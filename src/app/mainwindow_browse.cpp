@@ -6,6 +6,7 @@
 #include "app/mainwindow_tables.h"
 #include "browse/gridcolumns.h"
 #include "browse/sortstatements.h"
+#include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 
@@ -65,7 +66,8 @@ void MainWindow::sortByColumn(RecordGrid *grid, const QString &field)
         else
             SearchStatements::TitleClickSort(m_dmod, grid->spec().kind, field, state);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        if (reportDatabaseError(m_dmod, e, QStringLiteral("Sorting the list")))
+            sortByColumn(grid, field);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/mainwindow_tables.h"
+#include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "users/session.h"
@@ -81,7 +82,7 @@ void MainWindow::databaseCommand(void (DataModule::*command)(Prompter &))
     try {
         (m_dmod.*command)(prompter());
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/mainwindow_records.h"
 #include "app/mainwindow.h"
 #include "browse/markstatements.h"
+#include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 
@@ -142,7 +143,7 @@ void MainWindow::markRows(Kind kind, const QList<int> &ids, int nValue)
     try {
         MarkStatements::markRows(m_dmod, kind, ids, nValue);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Marking the records"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "browse/browsekinds.h"
 #include "browse/searchstatements.h"
+#include "components/databasetrouble.h"
 #include "components/enterrelease.h"
 #include "components/keyedcombobox.h"
 #include "components/populate.h"
@@ -100,7 +101,9 @@ void MainWindow::search()
         else if (column > 0)
             SearchStatements::SearchCustomOneColumn(m_dmod, page, m_searchColumnCB->currentText(), text);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        // Connected again: the search runs on the new connection.
+        if (reportDatabaseError(m_dmod, e, QStringLiteral("The search")))
+            search();
     }
 }
 
@@ -147,7 +150,8 @@ void MainWindow::filterBySpecies()
     try {
         applySpeciesFilter();
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        if (reportDatabaseError(m_dmod, e, QStringLiteral("Filtering by species")))
+            filterBySpecies();
     }
 }
 
@@ -167,7 +171,7 @@ void MainWindow::runFreeSql()
         q->setSql(m_sqlmemo->toPlainText());
         q->execSql();
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("The SQL statement"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "browse/customlists.h"
 
 #include "browse/customliststatements.h"
+#include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "data/clientdataset.h"
@@ -35,7 +36,7 @@ void CustomLists::command(const std::function<void()> &body)
     try {
         body();
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Changing the custom list"));
     }
 }
 

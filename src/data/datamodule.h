@@ -91,7 +91,8 @@ public:
     void copyDatabaseTo(const QString &target);
 
     // Closes the connection and opens the same database again (after the
-    // server came back); throws DbError when it cannot.
+    // server came back), then reloads every open dataset with its own
+    // statement, on the record it showed; throws DbError when it cannot.
     void reconnect();
 
     // The wording of a rights level (the calculated field sRights).
@@ -102,6 +103,7 @@ signals:
     void speciesRefreshed();
 
 private:
+    void restoreDatasets();
     bool openServerDatabase(Prompter &prompter, const QString &path);
     // Opens the database on this module's connection and gives a database
     // made before the change counters its counters (once).

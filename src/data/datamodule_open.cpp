@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/dbcreate.h"
 #include "data/diskstructure.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 // Where the data module finds its database at start-up: the stored path, what
 // to do when its file is missing, the server's user and password, and the
@@ -227,6 +230,31 @@ void DataModule::reconnect()
         q->close();
     Connection::close(m_connection);
     openConnection(path);
+    restoreDatasets();
+}
+
+void DataModule::restoreDatasets()
+{
+    // Each list runs its own statement again (a search or sort stays) and
+    // comes back on the record it showed. Reference lists first: the others
+    // look their names up there.
+    std::vector<ClientDataset *> lists;
+    for (Kind k : {Kind::Species, Kind::Location, Kind::Antibiotic, Kind::User, Kind::Strain, Kind::Oligo,
+                   Kind::Antibody, Kind::Plasmid, Kind::Inventory})
+        lists.push_back(dataset(k));
+    for (int k = 0; k < kMainKindCount; ++k)
+        lists.push_back(customDataset(static_cast<Kind>(k)));
+    for (ClientDataset *d : lists) {
+        if (!d->isActive())
+            continue;
+        const int idField = d->fieldIndex(QStringLiteral("ID"));
+        const int row = d->currentRow();
+        const bool onRow = idField >= 0 && row >= 0 && row < d->recordCount() && !d->isNull(row, idField);
+        const int id = onRow ? d->intValue(row, idField) : 0;
+        d->refresh();
+        if (onRow)
+            d->locate(QStringLiteral("ID"), id);
+    }
 }
 
 void DataModule::openDatabase(const QString &path)

@@ -1,5 +1,6 @@
 #include "import/importwizard.h"
 
+#include "components/databasetrouble.h"
 #include "components/keyedcombobox.h"
 #include "components/populate.h"
 #include "core/errors.h"
@@ -26,6 +27,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace brevanta
 {
@@ -302,7 +305,7 @@ void ImportWizard::enterChoicePage(ImportStep step)
         else
             PopulateLocationsCB(m_dmod, combo);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Filling the list"));
         return;
     }
     // The page shows the choice its "Next" goes on with: the remembered key
@@ -416,16 +419,16 @@ void ImportWizard::import()
         m_model->setPreview(m_preview);
         m_progress->hide();
         QApplication::restoreOverrideCursor();
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("The import"));
         return;
     }
     m_model->setPreview(m_preview);
-    QString reloadError;
+    std::exception_ptr reloadError;
     try {
         m_dmod.reload(m_kind.kind);
         m_dmod.dataset(m_kind.kind)->last();
-    } catch (const AppError &e) {
-        reloadError = e.message();
+    } catch (const AppError &) {
+        reloadError = std::current_exception();
     }
     m_progress->hide();
     m_host.showRecords(m_kind.kind);
@@ -434,8 +437,13 @@ void ImportWizard::import()
     else
         m_undoBar.offer(ids);
     QApplication::restoreOverrideCursor();
-    if (!reloadError.isEmpty())
-        prompter().error(reloadError);
+    if (reloadError) {
+        try {
+            std::rethrow_exception(reloadError);
+        } catch (const AppError &e) {
+            reportDatabaseError(m_dmod, e, QStringLiteral("Reloading the list"));
+        }
+    }
     prompter().message(s(ImportTexts::kDone));
 }
 
@@ -524,7 +532,7 @@ void ImportUndoBar::undo()
     try {
         undoImport(m_kind, m_ids);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Undoing the import"));
         return;
     }
     dismiss();
@@ -533,7 +541,7 @@ void ImportUndoBar::undo()
         if (isMainKind(m_kind.kind))
             m_dmod.reloadCustom(m_kind.kind);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Reloading the list"));
     }
     m_host.recordsRemoved(m_kind.kind);
 }

@@ -1,5 +1,6 @@
 #include "records/recorddialogs.h"
 
+#include "components/databasetrouble.h"
 #include "components/keyedcombobox.h"
 #include "core/errors.h"
 #include "core/prompter.h"
@@ -45,7 +46,7 @@ void TNewStrainForm::SPECIESIDCBChange()
         setText(QStringLiteral("STRAINNO"), QString::number(next));
         setProperty(kProposedNumber, QString::number(next));
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(*m_dmod, prompter(), e, true, QStringLiteral("Proposing the strain number"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "reports/reportcommands.h"
 
+#include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "data/clientdataset.h"
@@ -59,7 +60,7 @@ QMenu *ReportCommands::menu(int index)
             try {
                 run(c);
             } catch (const AppError &e) {
-                prompter().error(e.message());
+                reportDatabaseError(m_dmod, e, QStringLiteral("The report"));
             }
         });
     return menu;

@@ -1,5 +1,6 @@
 #include "users/logindialog.h"
 
+#include "components/databasetrouble.h"
 #include "components/enterrelease.h"
 #include "core/errors.h"
 #include "core/prompter.h"
@@ -124,7 +125,7 @@ void LoginDialog::prepareOnShow()
     try {
         PopulateUserCB(m_usernameCB, m_dmod);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Reading the user names"));
     }
     m_usernameCB->setEditText(ReadStrFromIni(QStringLiteral("User"), QStringLiteral("Name")));
     m_passwordEdit->setFocus();
@@ -163,7 +164,7 @@ void LoginDialog::logIn()
         m_closing = true;
         accept();
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("The log-in"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "users/useraccounts.h"
 
+#include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/recordquestion.h"
@@ -66,7 +67,7 @@ void UserAccounts::addAccount()
         if (form.exec() == QDialog::Accepted)
             saveNewAccount(form);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Adding the account"));
     }
 }
 
@@ -98,7 +99,7 @@ void UserAccounts::editAccount()
         if (form.exec() == QDialog::Accepted)
             saveAccount(form, id);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Changing the account"));
     }
 }
 
@@ -140,7 +141,7 @@ void UserAccounts::deleteAccount()
             util.execSql();
         m_dmod.reload(Kind::User);
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Deleting the account"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "users/userdialogs.h"
 
+#include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "data/clientdataset.h"
@@ -190,7 +191,7 @@ void EditUserDialog::afterRightsChange()
         if (GetAdminAccounts(m_dmod) != 1)
             return;
     } catch (const AppError &e) {
-        prompter().error(e.message());
+        reportDatabaseError(m_dmod, e, QStringLiteral("Reading the accounts"));
         return;
     }
     setRightsPosition(0);
