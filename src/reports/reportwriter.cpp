@@ -2,7 +2,9 @@
 
 #include "reports/reportlayout.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 
 namespace brevanta
@@ -70,17 +72,42 @@ void paintPage(QPainter &painter, const Page &page, double dpi)
         painter.drawLine(QLineF(l.line.p1() * k, l.line.p2() * k));
     }
     painter.setPen(Qt::black);
+    // Lines are drawn as glyph runs of a raw font at the device's size: the
+    // text was measured when it was laid out, so it is not shaped again.
     const TextStyle *current = nullptr;
+    QRawFont raw;
+    QGlyphRun run;
+    QList<QPointF> positions;
     for (const PageText &t : page.texts) {
         if (t.lines.empty())
             continue;
         if (!current || current->pointSize != t.style.pointSize || current->bold != t.style.bold ||
             current->italic != t.style.italic) {
-            painter.setFont(reportFont(t.style));
+            const QFont font = reportFont(t.style);
+            painter.setFont(font);
+            raw = QRawFont::fromFont(font);
+            raw.setPixelSize(t.style.pointSize * dpi / 72.0);
+            run.setRawFont(raw);
             current = &t.style;
         }
-        for (const TextLine &line : t.lines)
-            painter.drawText(QPointF(line.x * k, line.baseline * k), line.text);
+        for (const TextLine &line : t.lines) {
+            const QList<quint32> glyphs = raw.glyphIndexesForString(line.text);
+            // A character the face lacks is drawn from another font.
+            if (glyphs.contains(0u)) {
+                painter.drawText(QPointF(line.x * k, line.baseline * k), line.text);
+                continue;
+            }
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+            positions.resize(glyphs.size());
+            double x = 0;
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                positions[i] = QPointF(x, 0);
+                x += advances[i].x();
+            }
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(line.x * k, line.baseline * k), run);
+        }
     }
     painter.restore();
 }

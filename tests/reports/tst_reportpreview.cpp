@@ -69,6 +69,8 @@ private slots:
         m_world = std::make_unique<TestWorld>();
         m_dmod = &m_world->openData();
         reporttest::seedReports(*m_world, 12);
+        m_world->exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, GENOTYPE) VALUES (100, 'Δ-strain', "
+                                     "100, 'his3Δ1 at 37 °C')"));
         m_dmod->loadData();
         m_sets = std::make_unique<ReportDataSets>(*m_dmod);
     }
@@ -252,8 +254,11 @@ private slots:
             printer.setPageRanges(QPageRanges::fromString(pages));
         QCOMPARE(preview.printPages(printer), printed);
         QCOMPARE(reporttest::pdfPages(file), printed);
-        QVERIFY(reporttest::pdfText(file).contains(
-            report.reportTemplate().title.section(QLatin1Char('|'), 0, 0).trimmed()));
+        const QString text = reporttest::pdfText(file);
+        // Text stays text, also where it is not ASCII.
+        if (range == QPrinter::AllPages)
+            QVERIFY2(text.contains(QStringLiteral("his3Δ1 at 37 °C")), qPrintable(text));
+        QVERIFY(text.contains(report.reportTemplate().title.section(QLatin1Char('|'), 0, 0).trimmed()));
     }
 
     void printerThatCannotOpen()
