@@ -188,6 +188,21 @@ void ClientDataset::addCalculatedField(const QString &name, int size,
     m_derived.push_back(f);
 }
 
+// Empty columns for the stored fields, in field order.
+std::unique_ptr<ClientDataset::Storage> ClientDataset::emptyStorage() const
+{
+    auto storage = std::make_unique<Storage>();
+    for (const DatasetField &f : m_fields) {
+        if (f.kind != DatasetField::Data)
+            continue;
+        if (f.type == DatasetField::Integer)
+            storage->ints.emplace_back();
+        else
+            storage->texts.emplace_back();
+    }
+    return storage;
+}
+
 void ClientDataset::defineFields(const FbStatement &st)
 {
     m_fields.clear();
@@ -314,15 +329,7 @@ void ClientDataset::refreshInFull()
     if (!m_active)
         defineFields(st);
 
-    auto fresh = std::make_unique<Storage>();
-    for (const DatasetField &f : m_fields) {
-        if (f.kind != DatasetField::Data)
-            continue;
-        if (f.type == DatasetField::Integer)
-            fresh->ints.emplace_back();
-        else
-            fresh->texts.emplace_back();
-    }
+    std::unique_ptr<Storage> fresh = emptyStorage();
     const int rows = appendRows(st, *fresh);
     for (IntColumn &c : fresh->ints)
         c.values.shrink_to_fit();
@@ -595,15 +602,7 @@ bool ClientDataset::keepRows(const BrowseShape &shape)
 
 void ClientDataset::compact()
 {
-    auto fresh = std::make_unique<Storage>();
-    for (const DatasetField &f : m_fields) {
-        if (f.kind != DatasetField::Data)
-            continue;
-        if (f.type == DatasetField::Integer)
-            fresh->ints.emplace_back();
-        else
-            fresh->texts.emplace_back();
-    }
+    std::unique_ptr<Storage> fresh = emptyStorage();
     for (size_t i = 0; i < m_storage->ints.size(); ++i) {
         const IntColumn &from = m_storage->ints[i];
         IntColumn &to = fresh->ints[i];

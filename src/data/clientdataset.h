@@ -155,6 +155,7 @@ private:
     void defineFields(const class FbStatement &st);
     // Appends every row of st to storage; returns how many.
     int appendRows(class FbStatement &st, Storage &storage);
+    std::unique_ptr<Storage> emptyStorage() const;
     // The refresh without reading every row; false when it cannot be exact.
     bool keepRows(const BrowseShape &shape);
     // Orders the rows by field (nulls first, texts as the engine compares

@@ -25,14 +25,6 @@ namespace brevanta
 namespace
 {
 
-AppError cannotWrite(const QString &fileName, const QString &why = {})
-{
-    QString text = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(fileName));
-    if (!why.isEmpty())
-        text += QLatin1Char('\n') + why;
-    return AppError(text);
-}
-
 void saveFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
 {
     QSaveFile file(fileName);

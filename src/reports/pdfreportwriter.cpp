@@ -17,14 +17,6 @@ namespace brevanta
 namespace
 {
 
-QString cannotWrite(const QString &fileName, const QString &why = {})
-{
-    QString text = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(fileName));
-    if (!why.isEmpty())
-        text += QLatin1Char('\n') + why;
-    return text;
-}
-
 // A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
 QByteArray pdfString(const QString &s)
 {
@@ -43,7 +35,7 @@ void setPdfDocumentInfo(const QString &fileName, const QString &title, const QSt
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite))
-        throw AppError(cannotWrite(fileName, file.errorString()));
+        throw cannotWrite(fileName, file.errorString());
     const qint64 size = file.size();
     const qint64 tailStart = std::max<qint64>(0, size - 2048);
     file.seek(tailStart);
@@ -56,7 +48,7 @@ void setPdfDocumentInfo(const QString &fileName, const QString &title, const QSt
     const QRegularExpressionMatch rootM = rootRe.match(tail, trailer);
     const QRegularExpressionMatch startM = startRe.match(tail, trailer);
     if (trailer < 0 || !sizeM.hasMatch() || !rootM.hasMatch() || !startM.hasMatch())
-        throw AppError(cannotWrite(fileName, QStringLiteral("Its document information could not be added.")));
+        throw cannotWrite(fileName, QStringLiteral("Its document information could not be added."));
 
     const int object = sizeM.captured(1).toInt();
     QByteArray update = "\n";
@@ -74,7 +66,7 @@ void setPdfDocumentInfo(const QString &fileName, const QString &title, const QSt
               "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
     file.seek(size);
     if (file.write(update) != update.size() || !file.flush())
-        throw AppError(cannotWrite(fileName, file.errorString()));
+        throw cannotWrite(fileName, file.errorString());
 }
 
 PdfReportWriter::PdfReportWriter(const QString &fileName) : m_fileName(fileName) {}
@@ -97,7 +89,7 @@ void PdfReportWriter::begin(const ReportLayout &report)
         QPageSize(QPageSize::A4), t.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get()))
-        throw AppError(cannotWrite(m_fileName));
+        throw cannotWrite(m_fileName);
     m_firstPage = true;
 }
 
@@ -112,7 +104,7 @@ void PdfReportWriter::writePage(const Page &page)
 void PdfReportWriter::finish()
 {
     if (!m_painter->end())
-        throw AppError(cannotWrite(m_fileName));
+        throw cannotWrite(m_fileName);
     m_painter.reset();
     m_writer.reset();
     setPdfDocumentInfo(m_fileName, m_title, QStringLiteral("Brevanta"), QStringLiteral("Brevanta PDF export"),

@@ -2,6 +2,7 @@
 
 #include "reports/reportlayout.h"
 
+#include <QDir>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -9,6 +10,14 @@
 
 namespace brevanta
 {
+
+AppError cannotWrite(const QString &fileName, const QString &why)
+{
+    QString text = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(fileName));
+    if (!why.isEmpty())
+        text += QLatin1Char('\n') + why;
+    return AppError(text);
+}
 
 PageSelection PageSelection::parse(const QString &text, bool *ok)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "reports/reportpage.h"
 
 #include <QList>
@@ -13,6 +14,9 @@ namespace brevanta
 {
 
 class ReportLayout;
+
+// "The file "name" cannot be written." with the reason on a line of its own.
+AppError cannotWrite(const QString &fileName, const QString &why = {});
 
 // Which pages a writer gets: all, or a list of page numbers (from 1).
 struct PageSelection {

@@ -31,8 +31,7 @@ QString escapeHtml(const QString &s)
 void FileReportWriter::begin(const ReportLayout &report)
 {
     if (!m_file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("The file \"%1\" cannot be written.\n%2")
-                           .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        throw cannotWrite(m_file.fileName(), m_file.errorString());
     start(report);
 }
 
@@ -40,8 +39,7 @@ void FileReportWriter::finish()
 {
     end();
     if (!m_file.commit())
-        throw AppError(QStringLiteral("The file \"%1\" cannot be written.\n%2")
-                           .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        throw cannotWrite(m_file.fileName(), m_file.errorString());
 }
 
 void FileReportWriter::write(const QString &text)
@@ -52,8 +50,7 @@ void FileReportWriter::write(const QString &text)
 void FileReportWriter::writeBytes(const QByteArray &bytes)
 {
     if (m_file.write(bytes) != bytes.size())
-        throw AppError(QStringLiteral("The file \"%1\" cannot be written.\n%2")
-                           .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        throw cannotWrite(m_file.fileName(), m_file.errorString());
 }
 
 // HTML
