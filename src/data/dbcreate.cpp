@@ -23,28 +23,6 @@ namespace brevanta
 namespace
 {
 
-// CREATE DATABASE through the C API: Qt's driver cannot create a file.
-void createEmptyFile(const QString &path)
-{
-    auto quoted = [](QString text) -> QString {
-        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    };
-    // Embedded use needs no password; a server checks the user's.
-    const bool server = Connection::isServerPath(path);
-    const QString user = server ? Connection::user() : QStringLiteral("sysdba");
-    const QString password = server ? Connection::password() : QStringLiteral("quillbarn");
-    const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + quoted(path) + QStringLiteral(" USER ") +
-                            quoted(user) + QStringLiteral(" PASSWORD ") + quoted(password) +
-                            QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
-                               .toUtf8();
-    ISC_STATUS_ARRAY status = {};
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
-        throw DbError(firebirdStatusText(status), QString());
-    isc_detach_database(status, &db);
-}
-
 void exec(QSqlQuery &q, const QString &sql)
 {
     if (!q.exec(sql))
@@ -90,12 +68,34 @@ QStringList schemaStatements()
     return splitStatements(QString::fromUtf8(file.readAll()));
 }
 
+// CREATE DATABASE through the C API: Qt's driver cannot create a file.
+void createEmptyDatabaseFile(const QString &path)
+{
+    auto quoted = [](QString text) -> QString {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    // Embedded use needs no password; a server checks the user's.
+    const bool server = Connection::isServerPath(path);
+    const QString user = server ? Connection::user() : QStringLiteral("sysdba");
+    const QString password = server ? Connection::password() : QStringLiteral("quillbarn");
+    const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + quoted(path) + QStringLiteral(" USER ") +
+                            quoted(user) + QStringLiteral(" PASSWORD ") + quoted(password) +
+                            QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
+                               .toUtf8();
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
+        throw DbError(firebirdStatusText(status), QString());
+    isc_detach_database(status, &db);
+}
+
 void createDatabase(const QString &path, bool demo)
 {
     const bool server = Connection::isServerPath(path);
     if (!server && QFileInfo::exists(path))
         throw AppError(QStringLiteral("The file \"%1\" already exists; it is not replaced.").arg(path));
-    createEmptyFile(path);
+    createEmptyDatabaseFile(path);
     const QString name = QStringLiteral("brevanta-create");
     try {
         {

@@ -12,6 +12,10 @@ namespace brevanta
 // Throws AppError naming what failed.
 void createDatabase(const QString &path, bool demo);
 
+// Creates an empty UTF8 database at path (16 KB pages), no schema. Throws
+// DbError with the engine's reason.
+void createEmptyDatabaseFile(const QString &path);
+
 // The statements of the schema, one per entry.
 QStringList schemaStatements();
 // The statements of a script: each ends with ";" or the terminator that a

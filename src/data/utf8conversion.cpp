@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/connection.h"
+#include "data/dbcreate.h"
 #include "data/fbstatement.h"
 #include "data/textcolumns.h"
 
@@ -202,22 +203,6 @@ QStringList definition(const Table &t)
     return out;
 }
 
-void createFile(const QString &path)
-{
-    QString name = path;
-    name.replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QByteArray sql = (QStringLiteral("CREATE DATABASE '") + name +
-                            QStringLiteral("' USER 'sysdba' PASSWORD 'quillbarn' PAGE_SIZE 16384 "
-                                           "DEFAULT CHARACTER SET UTF8"))
-                               .toUtf8();
-    ISC_STATUS_ARRAY status = {};
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
-        throw DbError(firebirdStatusText(status), QString());
-    isc_detach_database(status, &db);
-}
-
 QString orderBy(const Table &t)
 {
     QStringList keys;
@@ -373,7 +358,7 @@ Result convert(const QString &target)
     Result result;
     const QString name = QStringLiteral("brevanta-convert");
     try {
-        createFile(target);
+        createEmptyDatabaseFile(target);
         {
             QSqlDatabase db = Connection::openExtra(name, target);
             QSqlQuery q(db);

@@ -91,29 +91,24 @@ QMenu *buildPrintMenu(int index, QWidget *parent, const Run &run)
 
     ReportCommand base;
     base.menu = index;
-    for (bool detailed : {false, true}) {
-        QMenu *group = menu->addMenu(detailed ? QStringLiteral("Detailed report") : QStringLiteral("Overview report"));
-        for (const ScopeItem &s : scopes(spec.allItem, detailed ? spec.selectedDetail : "Selected", false)) {
-            ReportCommand c = base;
-            c.detailed = detailed;
-            c.scope = s.scope;
-            c.output = ReportOutput::Preview;
-            addItem(group, s.caption, c, run);
+    // The preview and PDF groups: overview and detailed, each with its scopes.
+    auto scopeGroups = [&](QMenu *into, const QString &overview, const QString &detail, ReportOutput output) {
+        for (bool detailed : {false, true}) {
+            QMenu *group = into->addMenu(detailed ? detail : overview);
+            const char *selected = detailed && output == ReportOutput::Preview ? spec.selectedDetail : "Selected";
+            for (const ScopeItem &s : scopes(spec.allItem, selected, false)) {
+                ReportCommand c = base;
+                c.detailed = detailed;
+                c.scope = s.scope;
+                c.output = output;
+                addItem(group, s.caption, c, run);
+            }
         }
-    }
-
+    };
+    scopeGroups(menu, QStringLiteral("Overview report"), QStringLiteral("Detailed report"), ReportOutput::Preview);
     menu->addSeparator();
-    QMenu *pdf = menu->addMenu(QStringLiteral("Create PDF"));
-    for (bool detailed : {false, true}) {
-        QMenu *group = pdf->addMenu(detailed ? QStringLiteral("Detailed PDF") : QStringLiteral("Overview PDF"));
-        for (const ScopeItem &s : scopes(spec.allItem, "Selected", false)) {
-            ReportCommand c = base;
-            c.detailed = detailed;
-            c.scope = s.scope;
-            c.output = ReportOutput::Pdf;
-            addItem(group, s.caption, c, run);
-        }
-    }
+    scopeGroups(menu->addMenu(QStringLiteral("Create PDF")), QStringLiteral("Overview PDF"),
+                QStringLiteral("Detailed PDF"), ReportOutput::Pdf);
 
     menu->addSeparator();
     QMenu *exportMenu = menu->addMenu(QStringLiteral("Export"));
