@@ -362,19 +362,18 @@ int main(int argc, char **argv)
             s->refreshInFull();
             s->locate(QStringLiteral("STRAINNO"), lastNo);
         });
-        const double allocId =
-            timeMs([&] { Allocation::GetNextFreeID(*dmod.UtilQuery(), QStringLiteral("STRAINS")); }, 5);
-        const double allocNo = timeMs([&] { Allocation::GetNextSpeciesFreeSTRAINNO(*dmod.UtilQuery(), 7); }, 5);
+        const double allocId = timeMs([&] { Allocation::nextFreeId(*dmod.utilQuery(), QStringLiteral("STRAINS")); }, 5);
+        const double allocNo = timeMs([&] { Allocation::nextFreeStrainNumber(*dmod.utilQuery(), 7); }, 5);
 
         // The search bar: all columns of the strains, then a title click on a lookup column
         // with that search in force, then a colour mark of one row and its reload.
         const QString searchText = QStringLiteral("ura3");
-        const QString searchSql = SearchStatements::SearchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
+        const QString searchSql = SearchStatements::searchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
         const double searchEngine = timeMs([&] { plainFetch(searchSql); });
         // One run: the search replaces the grid's statement, so its rows are read in full.
-        const double search = timeMs([&] { SearchStatements::SearchAllColumns(dmod, 0, 0, searchText); }, 1);
+        const double search = timeMs([&] { SearchStatements::searchAllColumns(dmod, 0, 0, searchText); }, 1);
         const int found = s->recordCount();
-        SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
+        SearchStatements::searchAllColumns(dmod, 0, 0, QString());
 
         // Where the all-columns search spends its time: the engine's test of
         // every row alone (a count of the matches) beside the fetch of the rows.
@@ -387,22 +386,22 @@ int main(int argc, char **argv)
         const SearchState state;
         const QString sortField = QStringLiteral("locationname");
         const QString sortSql =
-            SearchStatements::TitleClickSort(Kind::Strain, sortField, state).join(QLatin1Char('\n'));
+            SearchStatements::titleClickSort(Kind::Strain, sortField, state).join(QLatin1Char('\n'));
         const double sortEngine = timeMs([&] { plainFetch(sortSql); }, 1);
         auto fullSort = [&](const QString &field) {
             return timeMs(
                 [&] {
-                    dmod.query(Kind::Strain)->setSql(SearchStatements::TitleClickSort(Kind::Strain, field, state));
+                    dmod.query(Kind::Strain)->setSql(SearchStatements::titleClickSort(Kind::Strain, field, state));
                     s->refreshInFull();
                     s->first();
                 },
                 1);
         };
         auto memorySort = [&](const QString &field) {
-            SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
+            SearchStatements::searchAllColumns(dmod, 0, 0, QString());
             QElapsedTimer t;
             t.start();
-            SearchStatements::TitleClickSort(dmod, Kind::Strain, field, state);
+            SearchStatements::titleClickSort(dmod, Kind::Strain, field, state);
             const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
             if (s->lastRefreshPath() != ClientDataset::RefreshPath::Kept)
                 throw AppError(QStringLiteral("the sort by %1 read every row").arg(field));
@@ -418,7 +417,7 @@ int main(int argc, char **argv)
         // A colour mark of one row, a saved edit and a custom-list flag, each
         // with the re-read that follows: the changed record patched, beside the
         // same statement followed by a full read of every row (today's path).
-        SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
+        SearchStatements::searchAllColumns(dmod, 0, 0, QString());
         const int markId = s->value(s->recordCount() / 2, QStringLiteral("ID")).toInt();
         const FlagStatement markStatement = MarkStatements::mark(Kind::Strain, 1, markId);
         const QString bareMark = QString(markStatement.text)

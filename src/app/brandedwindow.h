@@ -45,7 +45,7 @@ inline QCheckBox *settingCheck(const char *name, const QString &text, const QStr
     box->setObjectName(QString::fromLatin1(name));
     QObject::connect(box, &QCheckBox::clicked, box, [box, section, key, inverted](bool checked) {
         try {
-            WriteBoolToIni(section, key, inverted ? !checked : checked);
+            writeBoolSetting(section, key, inverted ? !checked : checked);
         } catch (const AppError &e) {
             prompter().error(e.message());
             const QSignalBlocker quiet(box);

@@ -64,14 +64,14 @@ void MainWindow::startUp()
     m_formShown = true;
 
     m_buildNumber = 3;
-    if (ReadBoolFromIni(QStringLiteral("Updates"), QStringLiteral("startup")))
+    if (readBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup")))
         checkForUpdates(false);
     auto splash = std::make_unique<SplashScreen>();
     splash->showNow();
     hidePageTabs();
     showPage(QStringLiteral("Strainpage"));
     m_imports->showIntros();
-    setGridHelpVisible(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
+    setGridHelpVisible(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
         m_dmod.loadData();
         restoreWindowSize();
@@ -80,7 +80,7 @@ void MainWindow::startUp()
         fillSpeciesFilter();
         restoreColumnWidths();
         m_searchCombobox->setCurrentIndex(0);
-        setSpeciesKey(ReadIntIni(QStringLiteral("Species"), QStringLiteral("id"), 0));
+        setSpeciesKey(readIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 0));
         m_speciesRestored = true;
         applySpeciesFilter();
         clearImportSelectionLabels();
@@ -101,7 +101,7 @@ void MainWindow::startUp()
     }
     adjustToPlatform();
     splash.reset();
-    if (ReadBoolFromIni(QStringLiteral("Welcome"), QStringLiteral("tutorial")))
+    if (readBoolSetting(QStringLiteral("Welcome"), QStringLiteral("tutorial")))
         showWelcome();
 }
 
@@ -119,8 +119,8 @@ void MainWindow::saveOnExit()
 
 void MainWindow::restoreWindowSize()
 {
-    m_storedSize = QSize(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
-                         ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
+    m_storedSize = QSize(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
+                         readIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
     resize(m_storedSize);
     const QScreen *primary = QApplication::primaryScreen();
     if (!primary)

@@ -62,9 +62,9 @@ void MainWindow::sortByColumn(RecordGrid *grid, const QString &field)
                             speciesKey()};
     try {
         if (grid->spec().custom())
-            SearchStatements::CustomTitleClickSort(m_dmod, grid->spec().kind, field, state);
+            SearchStatements::customTitleClickSort(m_dmod, grid->spec().kind, field, state);
         else
-            SearchStatements::TitleClickSort(m_dmod, grid->spec().kind, field, state);
+            SearchStatements::titleClickSort(m_dmod, grid->spec().kind, field, state);
     } catch (const AppError &e) {
         if (reportDatabaseError(m_dmod, e, QStringLiteral("Sorting the list")))
             sortByColumn(grid, field);
@@ -81,7 +81,7 @@ void MainWindow::showGridPopup(RecordGrid *grid, const QPoint &globalPos)
 
 void MainWindow::selectAllColumns(Kind kind)
 {
-    m_layout.SelectAllAndShow(kind);
+    m_layout.selectAllAndShow(kind);
 }
 
 void MainWindow::restoreColumnOrderAndVisibility()

@@ -99,7 +99,7 @@ void MainWindow::changeDatabase()
 void MainWindow::convertDatabaseToUtf8()
 {
     if (checkGate(Gate::Admin, m_dmod, prompter()))
-        databaseCommand(&DataModule::ConvertToUtf8Click);
+        databaseCommand(&DataModule::convertToUtf8);
 }
 
 void MainWindow::addAccount()

@@ -31,7 +31,7 @@ void MainWindow::clearCustomList(Kind kind)
 
 void MainWindow::updateCustomListCounts()
 {
-    m_recordParts->customLists.GetCustomRecordCount();
+    m_recordParts->customLists.customRecordCount();
 }
 
 void MainWindow::openCustomList(Kind kind)

@@ -91,7 +91,7 @@ void MainWindow::checkForUpdates(bool reportUpToDate)
     setup.releaseDatabase = [this] { m_dmod.closeConnection(); };
     // The new program runs: this one ends at once, without the save on exit.
     setup.endProcess = [] { std::_Exit(0); };
-    UpdateCheck(setup).CheckForUpdates(reportUpToDate);
+    UpdateCheck(setup).checkForUpdates(reportUpToDate);
 }
 
 void MainWindow::adjustToPlatform()
@@ -104,11 +104,11 @@ void MainWindow::adjustToPlatform(const QString &osName)
     if (!wantsClassicGridLook(osName))
         return;
     const QString section = QStringLiteral("OS"), key = QStringLiteral("Win7_theme_disabled");
-    if (!ReadBoolFromIni(section, key)) {
+    if (!readBoolSetting(section, key)) {
         prompter().message(QStringLiteral("In Brevanta some design themes require Windows 7 or later.\n\n"
                                           "Brevanta will automatically switch to Windows XP default theme."));
         try {
-            WriteBoolToIni(section, key, true);
+            writeBoolSetting(section, key, true);
         } catch (const AppError &e) {
             prompter().error(e.message());
         }

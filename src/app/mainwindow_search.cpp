@@ -93,13 +93,13 @@ void MainWindow::search()
     const int page = m_pageControl->currentIndex();
     try {
         if (column == 0 && kind != kCustomSearchKind)
-            SearchStatements::SearchAllColumns(m_dmod, speciesKey(), kind, text);
+            SearchStatements::searchAllColumns(m_dmod, speciesKey(), kind, text);
         else if (column == 0)
-            SearchStatements::SearchCustomAllColumns(m_dmod, page, text);
+            SearchStatements::searchCustomAllColumns(m_dmod, page, text);
         else if (column > 0 && kind != kCustomSearchKind)
-            SearchStatements::SearchOneColumn(m_dmod, speciesKey(), kind, m_searchColumnCB->currentText(), text);
+            SearchStatements::searchOneColumn(m_dmod, speciesKey(), kind, m_searchColumnCB->currentText(), text);
         else if (column > 0)
-            SearchStatements::SearchCustomOneColumn(m_dmod, page, m_searchColumnCB->currentText(), text);
+            SearchStatements::searchCustomOneColumn(m_dmod, page, m_searchColumnCB->currentText(), text);
     } catch (const AppError &e) {
         // Connected again: the search runs on the new connection.
         if (reportDatabaseError(m_dmod, e, QStringLiteral("The search")))
@@ -132,17 +132,17 @@ void MainWindow::fillSearchColumns(int section)
 
 void MainWindow::fillSpeciesFilter()
 {
-    PopulateSpeciesCB(m_dmod, m_speciesCB);
+    populateSpecies(m_dmod, m_speciesCB);
 }
 
 int MainWindow::speciesKey() const
 {
-    return m_speciesCB->KeyValue();
+    return m_speciesCB->keyValue();
 }
 
 void MainWindow::setSpeciesKey(int key)
 {
-    m_speciesCB->SetKeyValue(key);
+    m_speciesCB->setKeyValue(key);
 }
 
 void MainWindow::filterBySpecies()
@@ -159,7 +159,7 @@ void MainWindow::applySpeciesFilter()
 {
     // The strain page with the custom-list choice (every custom list was empty): nothing to filter.
     if (searchKind() != kCustomSearchKind)
-        SearchStatements::SearchAllColumns(m_dmod, speciesKey(), searchKind(), QString());
+        SearchStatements::searchAllColumns(m_dmod, speciesKey(), searchKind(), QString());
 }
 
 void MainWindow::runFreeSql()
@@ -167,7 +167,7 @@ void MainWindow::runFreeSql()
     if (!checkGate(Gate::Admin, m_dmod, prompter()))
         return;
     try {
-        StatementQuery *q = m_dmod.UtilQuery();
+        StatementQuery *q = m_dmod.utilQuery();
         q->setSql(m_sqlmemo->toPlainText());
         q->execSql();
     } catch (const AppError &e) {

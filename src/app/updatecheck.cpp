@@ -91,7 +91,7 @@ UpdateCheck::UpdateCheck(Setup setup) : m_setup(std::move(setup)) {}
 
 QString UpdateCheck::configuredBaseAddress()
 {
-    const QString stored = ReadStrFromIni(QStringLiteral("Updates"), QStringLiteral("url")).trimmed();
+    const QString stored = readStringSetting(QStringLiteral("Updates"), QStringLiteral("url")).trimmed();
     return stored.isEmpty() ? QString::fromUtf8(BREVANTA_UPDATE_URL) : stored;
 }
 
@@ -165,7 +165,7 @@ QUrl UpdateCheck::address(const QString &path) const
     return QUrl(withServer(m_setup.baseAddress, path));
 }
 
-UpdateCheck::Result UpdateCheck::CheckForUpdates(bool reportUpToDate)
+UpdateCheck::Result UpdateCheck::checkForUpdates(bool reportUpToDate)
 {
     if (m_setup.baseAddress.trimmed().isEmpty()) {
         if (reportUpToDate)
@@ -179,7 +179,7 @@ UpdateCheck::Result UpdateCheck::CheckForUpdates(bool reportUpToDate)
         // No request can be made at all: the start-up check goes off until
         // the user turns it on again.
         try {
-            WriteBoolToIni(QStringLiteral("Updates"), QStringLiteral("startup"), false);
+            writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), false);
         } catch (const AppError &e) {
             prompter().error(e.message());
         }
@@ -190,10 +190,10 @@ UpdateCheck::Result UpdateCheck::CheckForUpdates(bool reportUpToDate)
                                           "You can turn it on again in \"About us\" in the top menu."));
         return Result::NotStarted;
     }
-    return GetVersionIDHTML(url, reportUpToDate);
+    return fetchPublishedVersion(url, reportUpToDate);
 }
 
-UpdateCheck::Result UpdateCheck::GetVersionIDHTML(const QUrl &url, bool reportUpToDate)
+UpdateCheck::Result UpdateCheck::fetchPublishedVersion(const QUrl &url, bool reportUpToDate)
 {
     const HttpAnswer answer = httpGet(url, m_setup.timeoutMs);
     if (answer.notFound()) {
@@ -221,10 +221,10 @@ UpdateCheck::Result UpdateCheck::GetVersionIDHTML(const QUrl &url, bool reportUp
     }
     if (!prompter().question(kNotLatest + QStringLiteral("\n\nWould you like to download the new version?")))
         return Result::Declined;
-    return UpdateBrevanta2();
+    return updateProgram();
 }
 
-UpdateCheck::Result UpdateCheck::UpdateBrevanta2()
+UpdateCheck::Result UpdateCheck::updateProgram()
 {
     const QString reason = downloadAndReplace();
     if (!reason.isEmpty()) {

@@ -41,11 +41,11 @@ public:
 
     // The check; reportUpToDate says whether "You have the latest version"
     // is shown (on demand) or not (at start-up).
-    Result CheckForUpdates(bool reportUpToDate);
+    Result checkForUpdates(bool reportUpToDate);
     // Fetches the version file at url and compares.
-    Result GetVersionIDHTML(const QUrl &url, bool reportUpToDate);
+    Result fetchPublishedVersion(const QUrl &url, bool reportUpToDate);
     // Downloads the new executable and puts it in place of the running one.
-    Result UpdateBrevanta2();
+    Result updateProgram();
 
     // The maker's server: the settings key Updates/url, else the address
     // set when the program was built (empty unless a packager sets it).

@@ -66,25 +66,25 @@ WelcomeWindow::WelcomeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt:
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(start, &QPushButton::clicked, this, &WelcomeWindow::Button1Click);
+    connect(start, &QPushButton::clicked, this, &WelcomeWindow::beginTutorial);
     connect(later, &QPushButton::clicked, this, &QWidget::close);
-    connect(link, &ClickLabel::clicked, this, &WelcomeWindow::Label7Click);
+    connect(link, &ClickLabel::clicked, this, &WelcomeWindow::beginImport);
     branded::centre(this);
 }
 
 void WelcomeWindow::showEvent(QShowEvent *event)
 {
-    m_checkForUpdate->setChecked(ReadBoolFromIni(QStringLiteral("Updates"), QStringLiteral("startup")));
+    m_checkForUpdate->setChecked(readBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup")));
     QWidget::showEvent(event);
 }
 
-void WelcomeWindow::Button1Click()
+void WelcomeWindow::beginTutorial()
 {
     emit startTutorial();
     close();
 }
 
-void WelcomeWindow::Label7Click()
+void WelcomeWindow::beginImport()
 {
     emit startImport();
     close();

@@ -31,8 +31,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Button1Click();
-    void Label7Click();
+    void beginTutorial();
+    void beginImport();
 
     QCheckBox *m_checkForUpdate;
     QCheckBox *m_hideWelcome;

@@ -11,17 +11,17 @@ namespace brevanta
 
 int WindowContext::rightsLevel() const
 {
-    return session().GetUserRights();
+    return session().userRights();
 }
 
 bool WindowContext::canWrite() const
 {
-    return session().CanWrite();
+    return session().canWrite();
 }
 
 bool WindowContext::canDelete() const
 {
-    return session().CanDelete();
+    return session().canDelete();
 }
 
 RecordGrid *WindowContext::mainGrid(Kind kind) const

@@ -99,7 +99,7 @@ void CustomLists::clear(Kind kind)
     });
 }
 
-void CustomLists::GetCustomRecordCount()
+void CustomLists::customRecordCount()
 {
     for (Kind kind : kCountOrder) {
         const int n = m_dmod.customDataset(kind)->recordCount();

@@ -35,7 +35,7 @@ public:
 
     // The count refresh: captions with the counts of the non-empty lists
     // ("Antibodies ( 4)"); only the items of non-empty lists stay visible.
-    void GetCustomRecordCount();
+    void customRecordCount();
     // The kinds whose menu item is visible, in the menu's order.
     QList<Kind> visibleKinds() const;
     // The menu item of a kind's list.

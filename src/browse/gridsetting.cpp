@@ -76,7 +76,7 @@ QStringList GridSetting::tickedTitles(Kind kind) const
     return titles;
 }
 
-void GridSetting::SelectAllColumns(Kind kind)
+void GridSetting::selectAllColumns(Kind kind)
 {
     ColumnList &l = list(kind);
     l.items.clear();
@@ -88,10 +88,10 @@ void GridSetting::SelectAllColumns(Kind kind)
     emit columnListChanged(kind);
 }
 
-void GridSetting::CompileColumns()
+void GridSetting::compileColumns()
 {
     for (Kind kind : GridColumns::kLayoutKinds)
-        SelectAllColumns(kind);
+        selectAllColumns(kind);
 }
 
 void GridSetting::setColumnTicks(Kind kind, const QVector<bool> &ticks)
@@ -104,14 +104,14 @@ void GridSetting::setColumnTicks(Kind kind, const QVector<bool> &ticks)
     emit columnListChanged(kind);
 }
 
-void GridSetting::ChecklistboxClick(Kind kind)
+void GridSetting::showColumnChoices(Kind kind)
 {
     applyTicks(kind);
 }
 
-void GridSetting::SelectAllAndShow(Kind kind)
+void GridSetting::selectAllAndShow(Kind kind)
 {
-    SelectAllColumns(kind);
+    selectAllColumns(kind);
     applyTicks(kind);
 }
 
@@ -186,7 +186,7 @@ QString GridSetting::designTitle(Kind kind, const QString &field) const
     return field;
 }
 
-void GridSetting::LoadGridOrder(Kind kind)
+void GridSetting::loadGridOrder(Kind kind)
 {
     RecordGrid *main = mainGrid(kind);
     if (!main)
@@ -201,10 +201,10 @@ void GridSetting::LoadGridOrder(Kind kind)
     QVector<QString> titles(count);
     QSet<QString> used;
     for (int p = 0; p < count; ++p) {
-        const QString field = ReadStrFromIni(orderSection, key(p));
+        const QString field = readStringSetting(orderSection, key(p));
         if (!knowsField(kind, field))
             continue;
-        const QString title = ReadStrFromIni(titleSection, key(p));
+        const QString title = readStringSetting(titleSection, key(p));
         fields[p] = field;
         titles[p] = title.isEmpty() ? designTitle(kind, field) : title;
         used.insert(field.toUpper());
@@ -253,19 +253,19 @@ QVector<SettingsFile::Entry> GridSetting::gridOrderEntries(Kind kind) const
     return entries;
 }
 
-void GridSetting::SaveGridOrder(Kind kind)
+void GridSetting::saveGridOrder(Kind kind)
 {
     settings().writeMany(gridOrderEntries(kind));
 }
 
 // Visibility.
 
-void GridSetting::LoadColumnVisibility(Kind kind)
+void GridSetting::loadColumnVisibility(Kind kind)
 {
     ColumnList &l = list(kind);
     const QString section = GridColumns::visibilitySection(kind);
     for (int i = 0; i < l.ticks.size(); ++i)
-        l.ticks[i] = ReadBoolFromIni(section, key(i));
+        l.ticks[i] = readBoolSetting(section, key(i));
     fillWidget(kind);
     applyTicks(kind);
     emit columnListChanged(kind);
@@ -281,19 +281,19 @@ QVector<SettingsFile::Entry> GridSetting::columnVisibilityEntries(Kind kind) con
     return entries;
 }
 
-void GridSetting::SaveColumnVisibility(Kind kind)
+void GridSetting::saveColumnVisibility(Kind kind)
 {
     settings().writeMany(columnVisibilityEntries(kind));
 }
 
 // Widths.
 
-void GridSetting::LoadGridWidth(RecordGrid *grid, const QString &section)
+void GridSetting::loadGridWidth(RecordGrid *grid, const QString &section)
 {
     if (!grid)
         return;
     for (int p = 0; p < grid->gridColumnCount(); ++p)
-        grid->setColumnWidthAt(p, ReadIntIni(section, key(p), kStoredWidthDefault));
+        grid->setColumnWidthAt(p, readIntSetting(section, key(p), kStoredWidthDefault));
 }
 
 QVector<SettingsFile::Entry> GridSetting::gridWidthEntries(RecordGrid *grid, const QString &section) const
@@ -306,7 +306,7 @@ QVector<SettingsFile::Entry> GridSetting::gridWidthEntries(RecordGrid *grid, con
     return entries;
 }
 
-void GridSetting::SaveGridWidth(RecordGrid *grid, const QString &section)
+void GridSetting::saveGridWidth(RecordGrid *grid, const QString &section)
 {
     settings().writeMany(gridWidthEntries(grid, section));
 }
@@ -316,10 +316,10 @@ void GridSetting::SaveGridWidth(RecordGrid *grid, const QString &section)
 void GridSetting::restoreOrderAndVisibility()
 {
     for (Kind kind : GridColumns::kLayoutKinds)
-        LoadGridOrder(kind);
-    CompileColumns();
+        loadGridOrder(kind);
+    compileColumns();
     for (Kind kind : GridColumns::kLayoutKinds)
-        LoadColumnVisibility(kind);
+        loadColumnVisibility(kind);
 }
 
 void GridSetting::restoreWidths()
@@ -327,7 +327,7 @@ void GridSetting::restoreWidths()
     for (const QString &name : GridColumns::widthLoadOrder()) {
         RecordGrid *g = grid(name);
         if (g && g->spec().widthSection)
-            LoadGridWidth(g, QString::fromLatin1(g->spec().widthSection));
+            loadGridWidth(g, QString::fromLatin1(g->spec().widthSection));
     }
 }
 

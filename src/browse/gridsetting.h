@@ -45,28 +45,28 @@ public:
     QStringList tickedTitles(Kind kind) const;
     // Rebuilds the kind's list from the main grid's columns in their current order, all ticked;
     // the columns themselves are not touched.
-    void SelectAllColumns(Kind kind);
+    void selectAllColumns(Kind kind);
     // All five lists: strains, oligos, plasmids, antibodies, inventory.
-    void CompileColumns();
+    void compileColumns();
     // A click in the list: takes the ticks and shows or hides column i of both grids by tick i.
     void setColumnTicks(Kind kind, const QVector<bool> &ticks);
-    void ChecklistboxClick(Kind kind);
+    void showColumnChoices(Kind kind);
     // "Select all": rebuilds the list, all ticked, and shows every column of both grids.
-    void SelectAllAndShow(Kind kind);
+    void selectAllAndShow(Kind kind);
     // Keeps a check-list widget in step with the kind's list: filled from it, and every
     // change of a tick in the widget acts as a click.
     void attachCheckList(Kind kind, QListWidget *list);
 
     // Stored layout, one kind or grid at a time. Loads read the settings file; saves write
     // the kind's keys at once; the *Entries functions give the keys without writing them.
-    void LoadGridOrder(Kind kind);
-    void SaveGridOrder(Kind kind);
+    void loadGridOrder(Kind kind);
+    void saveGridOrder(Kind kind);
     QVector<SettingsFile::Entry> gridOrderEntries(Kind kind) const;
-    void LoadColumnVisibility(Kind kind);
-    void SaveColumnVisibility(Kind kind);
+    void loadColumnVisibility(Kind kind);
+    void saveColumnVisibility(Kind kind);
     QVector<SettingsFile::Entry> columnVisibilityEntries(Kind kind) const;
-    void LoadGridWidth(RecordGrid *grid, const QString &section);
-    void SaveGridWidth(RecordGrid *grid, const QString &section);
+    void loadGridWidth(RecordGrid *grid, const QString &section);
+    void saveGridWidth(RecordGrid *grid, const QString &section);
     QVector<SettingsFile::Entry> gridWidthEntries(RecordGrid *grid, const QString &section) const;
 
     // Start-up, after the data are loaded: order of the five kinds, the check lists, the

@@ -156,7 +156,7 @@ QString orderLine(const QString &column)
     return QString(QStringLiteral("ORDER BY ") + column);
 }
 
-QStringList SearchAllColumns(int speciesKey, int searchKind, const QString &text)
+QStringList searchAllColumns(int speciesKey, int searchKind, const QString &text)
 {
     const BrowseKind *b = mainKind(searchKind);
     if (!b)
@@ -168,7 +168,7 @@ QStringList SearchAllColumns(int speciesKey, int searchKind, const QString &text
     return mainStatement(*b, speciesKey, condition, ordered ? QStringList{s(b->searchOrder)} : QStringList());
 }
 
-QStringList SearchOneColumn(int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
+QStringList searchOneColumn(int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
 {
     const BrowseKind *b = mainKind(searchKind);
     if (!b)
@@ -182,7 +182,7 @@ QStringList SearchOneColumn(int speciesKey, int searchKind, const QString &colum
                          ordered ? QStringList{orderLine(columnOfTitle(b->kind, columnTitle))} : QStringList());
 }
 
-QStringList SortAllColumnsSearch(int speciesKey, int searchKind, const QString &text, const QString &orderColumn)
+QStringList sortAllColumnsSearch(int speciesKey, int searchKind, const QString &text, const QString &orderColumn)
 {
     const BrowseKind *b = mainKind(searchKind);
     if (!b)
@@ -192,7 +192,7 @@ QStringList SortAllColumnsSearch(int speciesKey, int searchKind, const QString &
     return mainStatement(*b, speciesKey, condition, {orderLine(orderColumn)});
 }
 
-QStringList SearchCustomAllColumns(int pagePosition, const QString &text)
+QStringList searchCustomAllColumns(int pagePosition, const QString &text)
 {
     const BrowseKind *b = customKind(pagePosition);
     if (!b)
@@ -202,7 +202,7 @@ QStringList SearchCustomAllColumns(int pagePosition, const QString &text)
     return customStatement(*b, condition, s(b->customOrder));
 }
 
-QStringList SearchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text)
+QStringList searchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text)
 {
     const BrowseKind *b = customKind(pagePosition);
     if (!b)
@@ -212,7 +212,7 @@ QStringList SearchCustomOneColumn(int pagePosition, const QString &columnTitle, 
     return customStatement(*b, condition, orderLine(columnOfTitle(b->kind, columnTitle)));
 }
 
-QStringList SortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn)
+QStringList sortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn)
 {
     const BrowseKind *b = customKind(pagePosition);
     if (!b)
@@ -234,43 +234,43 @@ void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter a
         dmod.customQuery(kind), dmod.customDataset(kind), [&] { dmod.reloadCustom(kind); }, lines, after);
 }
 
-void SearchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text)
+void searchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
-        runMain(dmod, *kind, SearchAllColumns(speciesKey, searchKind, text));
+        runMain(dmod, *kind, searchAllColumns(speciesKey, searchKind, text));
 }
 
-void SearchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text)
+void searchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
-        runCustom(dmod, *kind, SearchCustomAllColumns(pagePosition, text));
+        runCustom(dmod, *kind, searchCustomAllColumns(pagePosition, text));
 }
 
-void SearchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
+void searchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
-        runMain(dmod, *kind, SearchOneColumn(speciesKey, searchKind, columnTitle, text));
+        runMain(dmod, *kind, searchOneColumn(speciesKey, searchKind, columnTitle, text));
 }
 
-void SearchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text)
+void searchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
-        runCustom(dmod, *kind, SearchCustomOneColumn(pagePosition, columnTitle, text));
+        runCustom(dmod, *kind, searchCustomOneColumn(pagePosition, columnTitle, text));
 }
 
-void SortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
+void sortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
                           const QString &orderColumn)
 {
     if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
-        runMain(dmod, *kind, SortAllColumnsSearch(speciesKey, searchKind, text, orderColumn), RowAfter::First);
+        runMain(dmod, *kind, sortAllColumnsSearch(speciesKey, searchKind, text, orderColumn), RowAfter::First);
 }
 
-void SortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn)
+void sortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition)) {
         const RowAfter after =
             browseKind(*kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep;
-        runCustom(dmod, *kind, SortCustomAllColumnsSearch(pagePosition, text, orderColumn), after);
+        runCustom(dmod, *kind, sortCustomAllColumnsSearch(pagePosition, text, orderColumn), after);
     }
 }
 

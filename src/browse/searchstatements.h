@@ -56,15 +56,15 @@ QString orderLine(const QString &column);
 
 // ---------------------------------------------------------------- builders
 
-QStringList SearchAllColumns(int speciesKey, int searchKind, const QString &text);
-QStringList SearchCustomAllColumns(int pagePosition, const QString &text);
-QStringList SearchOneColumn(int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
-QStringList SearchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text);
+QStringList searchAllColumns(int speciesKey, int searchKind, const QString &text);
+QStringList searchCustomAllColumns(int pagePosition, const QString &text);
+QStringList searchOneColumn(int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
+QStringList searchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text);
 // What the all-columns searches build for the text, ordered by orderColumn.
 // An empty text gives the kind's unfiltered rows (strains: of the species),
 // ordered by orderColumn.
-QStringList SortAllColumnsSearch(int speciesKey, int searchKind, const QString &text, const QString &orderColumn);
-QStringList SortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn);
+QStringList sortAllColumnsSearch(int speciesKey, int searchKind, const QString &text, const QString &orderColumn);
+QStringList sortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn);
 
 // ---------------------------------------------------------------- run step
 
@@ -82,13 +82,13 @@ void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter aft
 void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
 
 // The search bar's procedures: build and run. They throw DbError.
-void SearchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text);
-void SearchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text);
-void SearchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
-void SearchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text);
-void SortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
+void searchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text);
+void searchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text);
+void searchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
+void searchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text);
+void sortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
                           const QString &orderColumn);
-void SortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn);
+void sortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn);
 
 } // namespace SearchStatements
 } // namespace brevanta

@@ -18,12 +18,12 @@ QString sortColumnOfField(Kind kind, const QString &field)
     return field;
 }
 
-QStringList TitleClickSort(Kind kind, const QString &field, const SearchState &state)
+QStringList titleClickSort(Kind kind, const QString &field, const SearchState &state)
 {
     const BrowseKind &b = browseKind(kind);
     const QString order = sortColumnOfField(kind, field);
     if (!state.text.isEmpty() && state.columnItem == 0)
-        return SortAllColumnsSearch(state.speciesKey, b.searchKind, state.text, order);
+        return sortAllColumnsSearch(state.speciesKey, b.searchKind, state.text, order);
 
     QStringList lines{b.first()};
     const bool hasText = !state.text.isEmpty();
@@ -35,12 +35,12 @@ QStringList TitleClickSort(Kind kind, const QString &field, const SearchState &s
     return lines;
 }
 
-QStringList CustomTitleClickSort(Kind kind, const QString &field, const SearchState &state)
+QStringList customTitleClickSort(Kind kind, const QString &field, const SearchState &state)
 {
     const BrowseKind &b = browseKind(kind);
     const QString order = sortColumnOfField(kind, field);
     if (!state.text.isEmpty() && state.columnItem == 0)
-        return SortCustomAllColumnsSearch(b.customPage, state.text, order);
+        return sortCustomAllColumnsSearch(b.customPage, state.text, order);
 
     QStringList lines{b.first()};
     const bool hasText = !state.text.isEmpty();
@@ -51,14 +51,14 @@ QStringList CustomTitleClickSort(Kind kind, const QString &field, const SearchSt
     return lines;
 }
 
-void TitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
+void titleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    runMain(dmod, kind, TitleClickSort(kind, field, state), RowAfter::First);
+    runMain(dmod, kind, titleClickSort(kind, field, state), RowAfter::First);
 }
 
-void CustomTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
+void customTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    runCustom(dmod, kind, CustomTitleClickSort(kind, field, state),
+    runCustom(dmod, kind, customTitleClickSort(kind, field, state),
               browseKind(kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep);
 }
 

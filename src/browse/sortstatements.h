@@ -26,15 +26,15 @@ QString sortColumnOfField(Kind kind, const QString &field);
 
 // The statement of a title click on a main grid of kind: the current search
 // applied (the species filter on strains), ordered by the clicked column.
-QStringList TitleClickSort(Kind kind, const QString &field, const SearchState &state);
+QStringList titleClickSort(Kind kind, const QString &field, const SearchState &state);
 // The same on the kind's custom grid: the custom-list flag in place of the
 // species filter.
-QStringList CustomTitleClickSort(Kind kind, const QString &field, const SearchState &state);
+QStringList customTitleClickSort(Kind kind, const QString &field, const SearchState &state);
 
 // Build and run; the main grid and the custom inventory grid start again at
 // their first row. They throw DbError (the grid keeps its rows).
-void TitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state);
-void CustomTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state);
+void titleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state);
+void customTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state);
 
 } // namespace SearchStatements
 } // namespace brevanta

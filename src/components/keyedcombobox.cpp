@@ -9,67 +9,67 @@ namespace brevanta
 
 KeyList::~KeyList()
 {
-    Clear();
+    clear();
 }
 
-void KeyList::Error() const
+void KeyList::raiseIndexError() const
 {
     throw EListError(QStringLiteral("Invalid index"));
 }
 
-void KeyList::Grow()
+void KeyList::grow()
 {
-    const int c = Capacity();
+    const int c = capacity();
     const int delta = c > 8 ? 16 : (c > 4 ? 8 : 4);
-    SetCapacity(c + delta);
+    setCapacity(c + delta);
 }
 
-int KeyList::Add(qint32 item)
+int KeyList::add(qint32 item)
 {
-    if (m_count == Capacity())
-        Grow();
+    if (m_count == capacity())
+        grow();
     const int index = m_count;
     m_list[static_cast<size_t>(index)] = item;
     ++m_count;
     return index;
 }
 
-void KeyList::Insert(int index, qint32 item)
+void KeyList::insert(int index, qint32 item)
 {
     if (index < 0 || index > m_count)
-        Error();
-    if (m_count == Capacity())
-        Grow();
+        raiseIndexError();
+    if (m_count == capacity())
+        grow();
     for (int i = m_count; i > index; --i)
         m_list[static_cast<size_t>(i)] = m_list[static_cast<size_t>(i - 1)];
     m_list[static_cast<size_t>(index)] = item;
     ++m_count;
 }
 
-void KeyList::Delete(int index)
+void KeyList::remove(int index)
 {
     if (index < 0 || index >= m_count)
-        Error();
+        raiseIndexError();
     for (int i = index; i < m_count - 1; ++i)
         m_list[static_cast<size_t>(i)] = m_list[static_cast<size_t>(i + 1)];
     --m_count;
 }
 
-qint32 KeyList::Get(int index) const
+qint32 KeyList::at(int index) const
 {
     if (index < 0 || index >= m_count)
-        Error();
+        raiseIndexError();
     return m_list[static_cast<size_t>(index)];
 }
 
-void KeyList::Put(int index, qint32 item)
+void KeyList::put(int index, qint32 item)
 {
     if (index < 0 || index >= m_count)
-        Error();
+        raiseIndexError();
     m_list[static_cast<size_t>(index)] = item;
 }
 
-int KeyList::IndexOf(qint32 item) const
+int KeyList::indexOf(qint32 item) const
 {
     for (int i = 0; i < m_count; ++i)
         if (m_list[static_cast<size_t>(i)] == item)
@@ -77,33 +77,33 @@ int KeyList::IndexOf(qint32 item) const
     return -1;
 }
 
-qint32 KeyList::Last() const
+qint32 KeyList::last() const
 {
-    return Get(m_count - 1);
+    return at(m_count - 1);
 }
 
-void KeyList::Clear()
+void KeyList::clear()
 {
-    SetCount(0);
-    SetCapacity(0);
+    setCount(0);
+    setCapacity(0);
 }
 
-void KeyList::SetCount(int newCount)
+void KeyList::setCount(int newCount)
 {
     if (newCount < 0 || newCount > MaxListSize)
-        Error();
-    if (newCount > Capacity())
-        SetCapacity(newCount);
+        raiseIndexError();
+    if (newCount > capacity())
+        setCapacity(newCount);
     for (int i = m_count; i < newCount; ++i)
         m_list[static_cast<size_t>(i)] = 0;
     m_count = newCount;
 }
 
-void KeyList::SetCapacity(int newCapacity)
+void KeyList::setCapacity(int newCapacity)
 {
     if (newCapacity < m_count || newCapacity > MaxListSize)
-        Error();
-    if (newCapacity == Capacity())
+        raiseIndexError();
+    if (newCapacity == capacity())
         return;
     std::vector<qint32> list(static_cast<size_t>(newCapacity));
     std::copy(m_list.begin(), m_list.begin() + m_count, list.begin());
@@ -120,41 +120,41 @@ void KeyedItems::setLists(KeyList *keys, QComboBox *items)
     m_items = items;
 }
 
-void KeyedItems::Add(qint32 idKey, const QString &sText)
+void KeyedItems::add(qint32 idKey, const QString &sText)
 {
     // Adding an item selects nothing: a combo that showed no item still shows none.
     const int selected = m_items->currentIndex();
-    const bool sorted = m_items->property("Sorted").toBool();
+    const bool sorted = m_items->property("sorted").toBool();
     if (sorted) {
         int index = 0;
         while (index < m_items->count() && QString::compare(m_items->itemText(index), sText, Qt::CaseInsensitive) <= 0)
             ++index;
         m_items->insertItem(index, sText);
-        m_keys->Insert(index, idKey);
+        m_keys->insert(index, idKey);
     } else {
         m_items->addItem(sText);
-        m_keys->Add(idKey);
+        m_keys->add(idKey);
     }
     if (selected < 0)
         m_items->setCurrentIndex(-1);
 }
 
-void KeyedItems::Clear()
+void KeyedItems::clear()
 {
     m_items->QComboBox::clear();
-    m_keys->Clear();
+    m_keys->clear();
 }
 
-void KeyedItems::Delete(qint32 idKey)
+void KeyedItems::remove(qint32 idKey)
 {
-    const int index = m_keys->IndexOf(idKey);
+    const int index = m_keys->indexOf(idKey);
     if (index < 0)
         return;
     m_items->removeItem(index);
-    m_keys->Delete(index);
+    m_keys->remove(index);
 }
 
-QStringList KeyedItems::Items() const
+QStringList KeyedItems::items() const
 {
     QStringList texts;
     for (int i = 0; i < m_items->count(); ++i)
@@ -169,15 +169,15 @@ KeyedComboBox::KeyedComboBox(QWidget *parent)
 {
     setEditable(false);
     m_codedItems->setLists(m_keys.get(), this);
-    // Connected first, so KeyValue is up to date before any other handler of the pick runs.
+    // Connected first, so keyValue is up to date before any other handler of the pick runs.
     connect(this, &QComboBox::activated, this, &KeyedComboBox::picked);
 }
 
 KeyedComboBox::~KeyedComboBox() = default;
 
-void KeyedComboBox::SetKeyValue(int key)
+void KeyedComboBox::setKeyValue(int key)
 {
-    const int index = m_keys->IndexOf(key);
+    const int index = m_keys->indexOf(key);
     if (index >= 0) {
         m_keyValue = key;
         setCurrentIndex(index);
@@ -188,20 +188,20 @@ void KeyedComboBox::SetKeyValue(int key)
     emit keyChanged(m_keyValue);
 }
 
-void KeyedComboBox::First()
+void KeyedComboBox::selectFirst()
 {
-    SetKeyValue(m_keys->Get(0));
+    setKeyValue(m_keys->at(0));
 }
 
 void KeyedComboBox::clear()
 {
-    m_codedItems->Clear();
+    m_codedItems->clear();
     m_keyValue = -1;
 }
 
 void KeyedComboBox::picked(int index)
 {
-    m_keyValue = index >= 0 && index < m_keys->Count() ? m_keys->Get(index) : -1;
+    m_keyValue = index >= 0 && index < m_keys->count() ? m_keys->at(index) : -1;
     emit keyChanged(m_keyValue);
     emit changed();
 }

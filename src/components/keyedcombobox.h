@@ -31,36 +31,36 @@ public:
     KeyList &operator=(const KeyList &) = delete;
 
     // Appends item and returns its index.
-    int Add(qint32 item);
+    int add(qint32 item);
     // index in 0..Count; the items from index on move up by one.
-    void Insert(int index, qint32 item);
+    void insert(int index, qint32 item);
     // Index in 0..Count-1; the following items move down, the capacity stays.
-    void Delete(int index);
-    qint32 Get(int index) const;
-    void Put(int index, qint32 item);
+    void remove(int index);
+    qint32 at(int index) const;
+    void put(int index, qint32 item);
     // The first index holding item, or -1.
-    int IndexOf(qint32 item) const;
-    qint32 Last() const;
+    int indexOf(qint32 item) const;
+    qint32 last() const;
     // Count 0, then capacity 0 (the array is released).
-    void Clear();
+    void clear();
 
     // Items: the default property.
-    qint32 operator[](int index) const { return Get(index); }
+    qint32 operator[](int index) const { return at(index); }
 
-    int Count() const { return m_count; }
+    int count() const { return m_count; }
     // New slots are filled with 0; the capacity rises when needed.
-    void SetCount(int newCount);
-    int Capacity() const { return static_cast<int>(m_list.size()); }
+    void setCount(int newCount);
+    int capacity() const { return static_cast<int>(m_list.size()); }
     // Reallocates to exactly newCapacity slots (>= Count, <= MaxListSize).
-    void SetCapacity(int newCapacity);
+    void setCapacity(int newCapacity);
     // The raw array (Capacity slots, the first Count of them in use).
-    const qint32 *List() const { return m_list.data(); }
+    const qint32 *data() const { return m_list.data(); }
 
 protected:
     // Raises the list error "Invalid index".
-    [[noreturn]] virtual void Error() const;
+    [[noreturn]] virtual void raiseIndexError() const;
     // Enlarges the capacity: +4 up to 4 slots, +8 up to 8, +16 above.
-    virtual void Grow();
+    virtual void grow();
 
 private:
     std::vector<qint32> m_list; // one element per allocated slot
@@ -81,52 +81,52 @@ public:
     void setLists(KeyList *keys, QComboBox *items);
 
     // Appends sText with its key; a sorted owner places both at the text's sorted index.
-    void Add(qint32 idKey, const QString &sText);
-    void Clear();
+    void add(qint32 idKey, const QString &sText);
+    void clear();
     // Removes the first item holding idKey; a key that is not present does nothing.
-    void Delete(qint32 idKey);
+    void remove(qint32 idKey);
 
-    QStringList Items() const;
-    KeyList *Keys() const { return m_keys; }
-    int count() const { return m_keys ? m_keys->Count() : 0; }
+    QStringList items() const;
+    KeyList *keys() const { return m_keys; }
+    int count() const { return m_keys ? m_keys->count() : 0; }
 
 private:
     KeyList *m_keys = nullptr;
     QComboBox *m_items = nullptr;
 };
 
-// A drop-down list whose items carry integer keys. KeyValue is the key of the
-// selected item, -1 when nothing is selected. Setting KeyValue from code fires
-// no change event; a pick by the user sets KeyValue first, then emits
+// A drop-down list whose items carry integer keys. keyValue is the key of the
+// selected item, -1 when nothing is selected. Setting keyValue from code fires
+// no change event; a pick by the user sets keyValue first, then emits
 // keyChanged and changed (the dialogs' change handlers read the new key).
 class KeyedComboBox : public QComboBox
 {
     Q_OBJECT
-    Q_PROPERTY(int KeyValue READ KeyValue WRITE SetKeyValue)
-    Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
+    Q_PROPERTY(int keyValue READ keyValue WRITE setKeyValue)
+    Q_PROPERTY(bool sorted READ isSorted WRITE setSorted)
 public:
     explicit KeyedComboBox(QWidget *parent = nullptr);
     ~KeyedComboBox() override;
 
-    KeyedItems *CodedItems() const { return m_codedItems; }
-    KeyList *Keys() const { return m_keys.get(); }
+    KeyedItems *codedItems() const { return m_codedItems; }
+    KeyList *keys() const { return m_keys.get(); }
 
-    int KeyValue() const { return m_keyValue; }
+    int keyValue() const { return m_keyValue; }
     // Selects the first item holding key; an absent key selects nothing and gives -1.
-    void SetKeyValue(int key);
-    // KeyValue := the key at index 0.
-    void First();
+    void setKeyValue(int key);
+    // keyValue := the key at index 0.
+    void selectFirst();
 
-    bool Sorted() const { return m_sorted; }
-    void SetSorted(bool sorted) { m_sorted = sorted; }
+    bool isSorted() const { return m_sorted; }
+    void setSorted(bool sorted) { m_sorted = sorted; }
 
     // Empties the texts and the keys together and selects nothing.
     void clear();
 
 signals:
-    // OnKeyChanged: after every change of KeyValue, by code or by the user.
+    // OnKeyChanged: after every change of keyValue, by code or by the user.
     void keyChanged(int key);
-    // OnChange: the user picked an item; KeyValue already holds its key.
+    // OnChange: the user picked an item; keyValue already holds its key.
     void changed();
 
 private:

@@ -15,27 +15,27 @@ namespace
 void populate(DataModule &dmod, Kind kind, KeyedComboBox *cb, const QString &firstItem, const QString &textColumn)
 {
     cb->clear();
-    cb->CodedItems()->Add(0, firstItem);
+    cb->codedItems()->add(0, firstItem);
     dmod.query(kind)->forEachRow([&](const BrowseRow &q) {
         const QVariant text = q.value(textColumn);
-        cb->CodedItems()->Add(q.value(QStringLiteral("ID")).toInt(), text.isNull() ? QString() : text.toString());
+        cb->codedItems()->add(q.value(QStringLiteral("ID")).toInt(), text.isNull() ? QString() : text.toString());
     });
-    cb->SetKeyValue(0);
+    cb->setKeyValue(0);
 }
 
 } // namespace
 
-void PopulateSpeciesCB(DataModule &dmod, KeyedComboBox *cb)
+void populateSpecies(DataModule &dmod, KeyedComboBox *cb)
 {
     populate(dmod, Kind::Species, cb, QStringLiteral("All species"), QStringLiteral("NAME"));
 }
 
-void PopulateLocationsCB(DataModule &dmod, KeyedComboBox *cb)
+void populateLocations(DataModule &dmod, KeyedComboBox *cb)
 {
     populate(dmod, Kind::Location, cb, QStringLiteral("Select location"), QStringLiteral("TEXT"));
 }
 
-void PopulatePlasmidsCB(DataModule &dmod, KeyedComboBox *cb)
+void populatePlasmids(DataModule &dmod, KeyedComboBox *cb)
 {
     populate(dmod, Kind::Plasmid, cb, QStringLiteral("Select plasmid"), QStringLiteral("NAME"));
 }

@@ -11,8 +11,8 @@ class DataModule;
 // of the kind's browse query in its present order (the plasmid query keeps
 // the plasmid page's search), each with its ID as key; the first item is
 // selected. Throws DbError.
-void PopulateSpeciesCB(DataModule &dmod, KeyedComboBox *cb);
-void PopulateLocationsCB(DataModule &dmod, KeyedComboBox *cb);
-void PopulatePlasmidsCB(DataModule &dmod, KeyedComboBox *cb);
+void populateSpecies(DataModule &dmod, KeyedComboBox *cb);
+void populateLocations(DataModule &dmod, KeyedComboBox *cb);
+void populatePlasmids(DataModule &dmod, KeyedComboBox *cb);
 
 } // namespace brevanta

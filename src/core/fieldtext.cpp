@@ -5,13 +5,13 @@
 namespace brevanta
 {
 
-QString TimeStamp(const QDateTime &at)
+QString timeStamp(const QDateTime &at)
 {
     // A format string of digits only: the same text under every locale.
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString ShortDateText(const QDate &date)
+QString shortDateText(const QDate &date)
 {
     return QLocale::system().toString(date, QLocale::ShortFormat);
 }
@@ -27,7 +27,7 @@ int characterCount(const QString &text)
     return count;
 }
 
-std::optional<int> StrToInt(const QString &text)
+std::optional<int> textToInt(const QString &text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);

@@ -12,10 +12,10 @@ namespace brevanta
 // regional formats can be longer than the 25 characters of the column (the
 // Canadian French long time alone is "14 h 55 min 59 s"), and the engine would
 // then refuse every new row.
-QString TimeStamp(const QDateTime &at = QDateTime::currentDateTime());
+QString timeStamp(const QDateTime &at = QDateTime::currentDateTime());
 
 // A date as regional short-date text (the purchase date of a new inventory item).
-QString ShortDateText(const QDate &date);
+QString shortDateText(const QDate &date);
 
 // The number of characters of a text as the database counts them: code
 // points, so a character outside the basic plane (an emoji) counts once,
@@ -23,7 +23,7 @@ QString ShortDateText(const QDate &date);
 int characterCount(const QString &text);
 
 // The integer a number box holds (blanks around it allowed), or nothing.
-std::optional<int> StrToInt(const QString &text);
+std::optional<int> textToInt(const QString &text);
 
 // "'12a' is not a valid integer value"
 QString invalidIntegerMessage(const QString &text);

@@ -217,27 +217,27 @@ SettingsFile &settings()
     return *file;
 }
 
-QString ReadStrFromIni(const QString &section, const QString &key)
+QString readStringSetting(const QString &section, const QString &key)
 {
     return settings().readStr(section, key);
 }
-void WriteStrToIni(const QString &section, const QString &key, const QString &value)
+void writeStringSetting(const QString &section, const QString &key, const QString &value)
 {
     settings().writeStr(section, key, value);
 }
-bool ReadBoolFromIni(const QString &section, const QString &key)
+bool readBoolSetting(const QString &section, const QString &key)
 {
     return settings().readBool(section, key);
 }
-void WriteBoolToIni(const QString &section, const QString &key, bool value)
+void writeBoolSetting(const QString &section, const QString &key, bool value)
 {
     settings().writeBool(section, key, value);
 }
-int ReadIntIni(const QString &section, const QString &key, int def)
+int readIntSetting(const QString &section, const QString &key, int def)
 {
     return settings().readInt(section, key, def);
 }
-void WriteIntToIni(const QString &section, const QString &key, int value)
+void writeIntSetting(const QString &section, const QString &key, int value)
 {
     settings().writeInt(section, key, value);
 }

@@ -55,11 +55,11 @@ private:
 SettingsFile &settings();
 
 // The design's routine names, on the program's settings file.
-QString ReadStrFromIni(const QString &section, const QString &key);
-void WriteStrToIni(const QString &section, const QString &key, const QString &value);
-bool ReadBoolFromIni(const QString &section, const QString &key);
-void WriteBoolToIni(const QString &section, const QString &key, bool value);
-int ReadIntIni(const QString &section, const QString &key, int def);
-void WriteIntToIni(const QString &section, const QString &key, int value);
+QString readStringSetting(const QString &section, const QString &key);
+void writeStringSetting(const QString &section, const QString &key, const QString &value);
+bool readBoolSetting(const QString &section, const QString &key);
+void writeBoolSetting(const QString &section, const QString &key, bool value);
+int readIntSetting(const QString &section, const QString &key, int def);
+void writeIntSetting(const QString &section, const QString &key, int value);
 
 } // namespace brevanta

@@ -19,33 +19,33 @@ int nextValue(StatementQuery &util, const QString &statement)
 }
 } // namespace
 
-int GetNextFreeID(StatementQuery &util, const QString &tablename)
+int nextFreeId(StatementQuery &util, const QString &tablename)
 {
     return nextValue(util, QStringLiteral("SELECT MAX(ID)+1 AS MAXID FROM ") + tablename);
 }
 
-int GetNextSpeciesFreeSTRAINNO(StatementQuery &util, int speciesID)
+int nextFreeStrainNumber(StatementQuery &util, int speciesID)
 {
     return nextValue(util, QStringLiteral("SELECT MAX(STRAINNO)+1 AS MAXID FROM STRAINS WHERE SPECIESID = ") +
                                QString::number(speciesID));
 }
 
-int GetNextFreePlasmidNumber(StatementQuery &util)
+int nextFreePlasmidNumber(StatementQuery &util)
 {
     return nextValue(util, QStringLiteral("SELECT MAX(PLASMIDNO)+1 AS MAXID FROM PLASMID"));
 }
 
-int GetNextFreeOligoNumber(StatementQuery &util)
+int nextFreeOligoNumber(StatementQuery &util)
 {
     return nextValue(util, QStringLiteral("SELECT MAX(OLIGONO)+1 AS MAXID FROM OLIGO"));
 }
 
-int GetNextFreeAntibodyNumber(StatementQuery &util)
+int nextFreeAntibodyNumber(StatementQuery &util)
 {
     return nextValue(util, QStringLiteral("SELECT MAX(ABNUMBER)+1 AS MAXID FROM ANTIBODY"));
 }
 
-int GetNextFreeINVENTORYNO(StatementQuery &util)
+int nextFreeInventoryNumber(StatementQuery &util)
 {
     return nextValue(util, QStringLiteral("SELECT MAX(INVENTORYNO)+1 AS MAXID FROM INVENTORY"));
 }

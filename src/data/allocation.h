@@ -8,17 +8,17 @@ namespace brevanta
 class StatementQuery;
 
 // Keys and record numbers: one more than the largest value in the table (or
-// in the species), 1 when there is none. Each runs on UtilQuery and leaves it
+// in the species), 1 when there is none. Each runs on utilQuery and leaves it
 // closed. Throws DbError.
 namespace Allocation
 {
 
-int GetNextFreeID(StatementQuery &util, const QString &tablename);
-int GetNextSpeciesFreeSTRAINNO(StatementQuery &util, int speciesID);
-int GetNextFreePlasmidNumber(StatementQuery &util);
-int GetNextFreeOligoNumber(StatementQuery &util);
-int GetNextFreeAntibodyNumber(StatementQuery &util);
-int GetNextFreeINVENTORYNO(StatementQuery &util);
+int nextFreeId(StatementQuery &util, const QString &tablename);
+int nextFreeStrainNumber(StatementQuery &util, int speciesID);
+int nextFreePlasmidNumber(StatementQuery &util);
+int nextFreeOligoNumber(StatementQuery &util);
+int nextFreeAntibodyNumber(StatementQuery &util);
+int nextFreeInventoryNumber(StatementQuery &util);
 
 } // namespace Allocation
 

@@ -164,7 +164,7 @@ QString DataModule::rightsText(int rights)
     }
 }
 
-QString DataModule::GetAppData()
+QString DataModule::appFolder()
 {
     return AppPaths::programFolder();
 }
@@ -349,11 +349,11 @@ void DataModule::changeDatabase(Prompter &prompter)
     }
     if (!path || path->trimmed().isEmpty())
         return;
-    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path->trimmed());
+    writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), path->trimmed());
     prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
 }
 
-void DataModule::ConvertToUtf8Click(Prompter &prompter)
+void DataModule::convertToUtf8(Prompter &prompter)
 {
     if (!Utf8Conversion::isNeeded()) {
         prompter.message(QStringLiteral("Every text column of this database has its character set already; there is "
@@ -382,7 +382,7 @@ void DataModule::ConvertToUtf8Click(Prompter &prompter)
             .arg(result.rows);
     if (!prompter.question(question))
         return;
-    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), *file);
+    writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), *file);
     prompter.message(QStringLiteral("Please restart Brevanta to load new database."));
 }
 

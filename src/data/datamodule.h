@@ -19,7 +19,7 @@ class StatementQuery;
 
 // The data module: the one connection and, per kind, the browse query, the
 // client dataset, the data source (a table model) and the statement query;
-// the read paths of the five custom lists and the general UtilQuery.
+// the read paths of the five custom lists and the general utilQuery.
 class DataModule : public QObject
 {
     Q_OBJECT
@@ -28,12 +28,12 @@ public:
     ~DataModule() override;
 
     // The folder of the program, with a trailing separator.
-    static QString GetAppData();
+    static QString appFolder();
     // The database path from the settings file; a value shorter than 5
     // characters is replaced there by the program folder's "db.fdb". Any
     // other stored path is kept as it stands, also when its file is missing
     // for now (a disk or share not mounted): start-up asks what to do.
-    static QString GetDBPath();
+    static QString dbPath();
 
     // Connection set-up at start. A missing file offers: try again, choose
     // another file, create a new database at that path, or close; a server
@@ -69,7 +69,7 @@ public:
     BrowseQuery *customQuery(Kind kind) const;
     ClientDataset *customDataset(Kind kind) const;
     DatasetModel *customSource(Kind kind) const;
-    StatementQuery *UtilQuery() const { return m_utilQuery; }
+    StatementQuery *utilQuery() const { return m_utilQuery; }
 
     // Any object of the module by its design name ("StrainDataset", "CustomOligoQuery", ...).
     QObject *object(const QString &name) const;
@@ -82,7 +82,7 @@ public:
 
     // "Tools" / "Database" / "Convert to UTF-8..": writes a copy of a database
     // without character sets whose texts are UTF8, and offers to use it.
-    void ConvertToUtf8Click(Prompter &prompter);
+    void convertToUtf8(Prompter &prompter);
 
     // Copies the open database to target consistently: a local file by
     // detaching, copying and attaching again; a server database by the

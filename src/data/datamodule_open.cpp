@@ -93,18 +93,18 @@ Prompter::FileDialog databaseFileDialog(const QString &title)
 
 } // namespace
 
-QString DataModule::GetDBPath()
+QString DataModule::dbPath()
 {
     const QString key = QStringLiteral("Path");
-    if (ReadStrFromIni(kSection, key).size() < 5)
-        WriteStrToIni(kSection, key, GetAppData() + QStringLiteral("db.fdb"));
-    return ReadStrFromIni(kSection, key);
+    if (readStringSetting(kSection, key).size() < 5)
+        writeStringSetting(kSection, key, appFolder() + QStringLiteral("db.fdb"));
+    return readStringSetting(kSection, key);
 }
 
 bool DataModule::openServerDatabase(Prompter &prompter, const QString &path)
 {
-    QString user = ReadStrFromIni(kSection, QStringLiteral("User"));
-    QString password = ReadStrFromIni(kSection, QStringLiteral("Password"));
+    QString user = readStringSetting(kSection, QStringLiteral("User"));
+    QString password = readStringSetting(kSection, QStringLiteral("Password"));
     const bool storedUser = !user.isEmpty();
     const bool storedPassword = settings().contains(kSection, QStringLiteral("Password"));
     for (;;) {
@@ -153,13 +153,13 @@ bool DataModule::openAtStart(Prompter &prompter)
     Connection::close(m_connection);
     QString path;
     try {
-        path = GetDBPath();
+        path = dbPath();
     } catch (const AppError &e) {
         // The settings file cannot be written: go on with what it says.
         prompter.error(e.message());
-        path = ReadStrFromIni(kSection, QStringLiteral("Path"));
+        path = readStringSetting(kSection, QStringLiteral("Path"));
         if (path.size() < 5)
-            path = GetAppData() + QStringLiteral("db.fdb");
+            path = appFolder() + QStringLiteral("db.fdb");
     }
     if (Connection::isServerPath(path))
         return openServerDatabase(prompter, path);
@@ -178,7 +178,7 @@ bool DataModule::openAtStart(Prompter &prompter)
                 continue;
             path = *file;
             try {
-                WriteStrToIni(kSection, QStringLiteral("Path"), path);
+                writeStringSetting(kSection, QStringLiteral("Path"), path);
             } catch (const AppError &e) {
                 prompter.error(e.message()); // the chosen file is still opened this time
             }

@@ -122,7 +122,7 @@ LegacyCodec LegacyCodec::fromSettings()
 {
     QString name;
     try {
-        name = ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("LegacyEncoding")).trimmed();
+        name = readStringSetting(QStringLiteral("Database"), QStringLiteral("LegacyEncoding")).trimmed();
     } catch (const std::exception &) {
         // An unreadable settings file leaves the default.
     }

@@ -25,7 +25,7 @@ struct ParsedStatement {
     static ParsedStatement parse(const QString &sql);
 };
 
-// The statement query of a kind (and UtilQuery): SQL text, named parameters,
+// The statement query of a kind (and utilQuery): SQL text, named parameters,
 // execute or open-read-close. Errors are thrown as DbError with the engine's
 // text and the statement.
 class StatementQuery : public QObject

@@ -97,7 +97,7 @@ std::optional<ImportFault> checkRows(const ImportKind &kind, const PreviewTable 
             ImportFault fault{r, box.column, s(box.heading), value, QString()};
             if (box.width == 0) {
                 // The number: an integer, whether the program or the database converts it.
-                if (!StrToInt(value)) {
+                if (!textToInt(value)) {
                     fault.problem = invalidIntegerMessage(value);
                     return fault;
                 }

@@ -52,7 +52,7 @@ QList<int> runImport(const ImportKind &kind, PreviewTable &preview, const Import
                 const ImportBox &box = kind.boxes[b];
                 const QString cell = preview.cell(row, box.column);
                 if (b == 0 && kind.numberAsInteger)
-                    insert.setParam(s(box.param), *StrToInt(cell));
+                    insert.setParam(s(box.param), *textToInt(cell));
                 else
                     insert.setParam(s(box.param), cell);
             }

@@ -301,9 +301,9 @@ void ImportWizard::enterChoicePage(ImportStep step)
     const bool species = step == ImportStep::Species;
     try {
         if (species)
-            PopulateSpeciesCB(m_dmod, combo);
+            populateSpecies(m_dmod, combo);
         else
-            PopulateLocationsCB(m_dmod, combo);
+            populateLocations(m_dmod, combo);
     } catch (const AppError &e) {
         reportDatabaseError(m_dmod, e, QStringLiteral("Filling the list"));
         return;
@@ -311,8 +311,8 @@ void ImportWizard::enterChoicePage(ImportStep step)
     // The page shows the choice its "Next" goes on with: the remembered key
     // when it is still in the list; a remembered key that is gone is no choice.
     int &remembered = species ? m_choices.ImportSpeciesID : m_choices.ImportLocationID;
-    if (remembered > 0 && combo->Keys()->IndexOf(remembered) >= 0) {
-        combo->SetKeyValue(remembered);
+    if (remembered > 0 && combo->keys()->indexOf(remembered) >= 0) {
+        combo->setKeyValue(remembered);
         m_next.value(step)->setEnabled(true);
         setChoiceLabel(step);
     } else if (remembered > 0) {
@@ -326,7 +326,7 @@ void ImportWizard::setChoiceLabel(ImportStep step)
 {
     KeyedComboBox *combo = m_combos.value(step);
     const bool species = step == ImportStep::Species;
-    if (combo->KeyValue() > 0)
+    if (combo->keyValue() > 0)
         m_status.value(step)->setText((species ? s(ImportTexts::kSpeciesPrefix) : s(m_kind.locationPrefix)) +
                                       combo->currentText() + s(ImportTexts::kChoiceEnding));
     else
@@ -337,7 +337,7 @@ void ImportWizard::choiceChanged(ImportStep step)
 {
     KeyedComboBox *combo = m_combos.value(step);
     const bool species = step == ImportStep::Species;
-    const int key = combo->KeyValue();
+    const int key = combo->keyValue();
     (species ? m_choices.ImportSpeciesID : m_choices.ImportLocationID) = qMax(key, 0);
     m_next.value(step)->setEnabled(key > 0);
     if (key <= 0)
@@ -410,7 +410,7 @@ void ImportWizard::import()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<int> ids;
     try {
-        const ImportValues values{m_choices.ImportSpeciesID, m_choices.ImportLocationID, TimeStamp()};
+        const ImportValues values{m_choices.ImportSpeciesID, m_choices.ImportLocationID, timeStamp()};
         ids = runImport(m_kind, m_preview, values, [this](int done) {
             m_progress->setValue(qMin(done, m_progress->maximum()));
             m_progress->repaint();

@@ -278,10 +278,10 @@ ColumnValues RecordDialog::values() const
             value = text(name);
             break;
         case Ctl::Combo:
-            value = combo(name)->KeyValue();
+            value = combo(name)->keyValue();
             break;
         case Ctl::DatePicker:
-            value = ShortDateText(datePicker(name)->date());
+            value = shortDateText(datePicker(name)->date());
             break;
         case Ctl::Button:
             continue;
@@ -297,7 +297,7 @@ void RecordDialog::setValue(const QString &column, const QVariant &value)
     if (auto *e = qobject_cast<QLineEdit *>(w))
         e->setText(value.toString());
     else if (auto *c = qobject_cast<KeyedComboBox *>(w))
-        c->SetKeyValue(value.toInt());
+        c->setKeyValue(value.toInt());
 }
 
 QString RecordDialog::columnCaption(const QString &column) const

@@ -29,20 +29,19 @@ TNewStrainForm::TNewStrainForm(QWidget *parent, const DialogSpec &spec) : Record
 void TNewStrainForm::wire()
 {
     // Only a choice by the user fires these; selecting a key from code does not.
-    connect(combo(QStringLiteral("SPECIESIDCB")), &KeyedComboBox::changed, this, [this] { SPECIESIDCBChange(); });
-    connect(combo(QStringLiteral("StrainPlasmidCB")), &KeyedComboBox::changed, this,
-            &TNewStrainForm::StrainPlasmidCBChange);
+    connect(combo(QStringLiteral("SPECIESIDCB")), &KeyedComboBox::changed, this, [this] { speciesChanged(); });
+    connect(combo(QStringLiteral("StrainPlasmidCB")), &KeyedComboBox::changed, this, &TNewStrainForm::plasmidPicked);
     connect(qobject_cast<QPushButton *>(control(QStringLiteral("AddPlasmidButton"))), &QPushButton::clicked, this,
-            &TNewStrainForm::AddPlasmidButtonClick);
+            &TNewStrainForm::addPlasmid);
 }
 
-void TNewStrainForm::SPECIESIDCBChange()
+void TNewStrainForm::speciesChanged()
 {
     if (!m_dmod)
         return;
     try {
-        const int species = combo(QStringLiteral("SPECIESIDCB"))->KeyValue();
-        const int next = Allocation::GetNextSpeciesFreeSTRAINNO(*m_dmod->UtilQuery(), species);
+        const int species = combo(QStringLiteral("SPECIESIDCB"))->keyValue();
+        const int next = Allocation::nextFreeStrainNumber(*m_dmod->utilQuery(), species);
         setText(QStringLiteral("STRAINNO"), QString::number(next));
         setProperty(kProposedNumber, QString::number(next));
     } catch (const AppError &e) {
@@ -50,12 +49,12 @@ void TNewStrainForm::SPECIESIDCBChange()
     }
 }
 
-void TNewStrainForm::StrainPlasmidCBChange()
+void TNewStrainForm::plasmidPicked()
 {
-    control(QStringLiteral("AddPlasmidButton"))->setEnabled(combo(QStringLiteral("StrainPlasmidCB"))->KeyValue() != 0);
+    control(QStringLiteral("AddPlasmidButton"))->setEnabled(combo(QStringLiteral("StrainPlasmidCB"))->keyValue() != 0);
 }
 
-void TNewStrainForm::AddPlasmidButtonClick()
+void TNewStrainForm::addPlasmid()
 {
     const QString plasmid = combo(QStringLiteral("StrainPlasmidCB"))->currentText();
     const QString plasmids = text(QStringLiteral("ALLPLASMIDS"));
@@ -79,7 +78,7 @@ void TNewStrainForm::AddPlasmidButtonClick()
 
 TEditStrainForm::TEditStrainForm(QWidget *parent) : TNewStrainForm(parent, dialogSpec(Kind::Strain, true)) {}
 
-void TEditStrainForm::SPECIESIDCBChange()
+void TEditStrainForm::speciesChanged()
 {
     // An edited strain keeps its number in its new species.
 }

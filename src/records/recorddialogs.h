@@ -15,14 +15,14 @@ class TNewStrainForm : public RecordDialog
 public:
     explicit TNewStrainForm(QWidget *parent = nullptr);
 
-    // The data module whose UtilQuery numbers and whose PlasmidDataset gives markers.
+    // The data module whose utilQuery numbers and whose PlasmidDataset gives markers.
     void setDataModule(DataModule *dmod) { m_dmod = dmod; }
 
     // The user chose a species: the number box gets that species' next number.
-    virtual void SPECIESIDCBChange();
+    virtual void speciesChanged();
     // The user chose in the picker: "Add" is enabled for a plasmid, not for "Select plasmid".
-    void StrainPlasmidCBChange();
-    void AddPlasmidButtonClick();
+    void plasmidPicked();
+    void addPlasmid();
 
 protected:
     TNewStrainForm(QWidget *parent, const DialogSpec &spec);
@@ -38,7 +38,7 @@ class TEditStrainForm : public TNewStrainForm
     Q_OBJECT
 public:
     explicit TEditStrainForm(QWidget *parent = nullptr);
-    void SPECIESIDCBChange() override;
+    void speciesChanged() override;
 };
 
 // The other dialogs have no behaviour beyond their frame and controls.

@@ -79,7 +79,7 @@ struct KindGates {
 // built), the numbering, the gates and the messages.
 struct RecordKind {
     Kind kind;
-    const char *table; // also the name given to GetNextFreeID
+    const char *table; // also the name given to nextFreeId
     NumberRule numberRule;
     int (*nextNumber)(StatementQuery &util); // Global numbers
     KindGates gates;

@@ -123,13 +123,13 @@ void RecordWorkflow::fillCombos(RecordDialog &dialog)
         KeyedComboBox *cb = dialog.combo(s(c.name));
         switch (c.list) {
         case ComboList::Species:
-            PopulateSpeciesCB(m_dmod, cb);
+            populateSpecies(m_dmod, cb);
             break;
         case ComboList::Locations:
-            PopulateLocationsCB(m_dmod, cb);
+            populateLocations(m_dmod, cb);
             break;
         case ComboList::Plasmids:
-            PopulatePlasmidsCB(m_dmod, cb);
+            populatePlasmids(m_dmod, cb);
             break;
         case ComboList::None:
             break;
@@ -150,7 +150,7 @@ void RecordWorkflow::fillFromRow(RecordDialog &dialog, const ClientDataset &rows
             break;
         case Ctl::Combo:
             // A null key reads as 0; a key missing from the list selects nothing (-1).
-            dialog.combo(s(c.name))->SetKeyValue(rows.intValue(row, field));
+            dialog.combo(s(c.name))->setKeyValue(rows.intValue(row, field));
             break;
         case Ctl::Button:
         case Ctl::DatePicker:
@@ -162,10 +162,10 @@ void RecordWorkflow::fillFromRow(RecordDialog &dialog, const ClientDataset &rows
 
 int RecordWorkflow::proposedNumber(const RecordKind &k, int speciesKey) const
 {
-    StatementQuery &util = *m_dmod.UtilQuery();
+    StatementQuery &util = *m_dmod.utilQuery();
     switch (k.numberRule) {
     case NumberRule::PerSpecies:
-        return Allocation::GetNextSpeciesFreeSTRAINNO(util, speciesKey);
+        return Allocation::nextFreeStrainNumber(util, speciesKey);
     case NumberRule::Global:
         return k.nextNumber(util);
     case NumberRule::None:
@@ -186,7 +186,7 @@ bool RecordWorkflow::checkEntries(const RecordKind &k, const RecordStatement &st
         const QString text = value.toString();
         QString problem;
         if (p.source == ParamSource::Integer) {
-            if (!StrToInt(text))
+            if (!textToInt(text))
                 problem = invalidIntegerMessage(text) +
                           QStringLiteral(" (field \"%1\").").arg(dialog.columnCaption(p.column));
         } else {
@@ -227,7 +227,7 @@ ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &s
                 break;
             case ParamSource::Integer: {
                 const QString text = entry(entries, p.column).toString();
-                const std::optional<int> n = StrToInt(text);
+                const std::optional<int> n = textToInt(text);
                 if (!n)
                     throw AppError(invalidIntegerMessage(text));
                 v = *n;
@@ -237,14 +237,14 @@ ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &s
                 v = 0;
                 break;
             case ParamSource::NextId:
-                v = Allocation::GetNextFreeID(*m_dmod.UtilQuery(), s(k.table));
+                v = Allocation::nextFreeId(*m_dmod.utilQuery(), s(k.table));
                 newKey = true;
                 break;
             case ParamSource::NextNumber:
                 v = proposedNumber(k, rows.intValue(row, rows.fieldIndex(QStringLiteral("SPECIESID"))));
                 break;
             case ParamSource::Stamp:
-                v = TimeStamp();
+                v = timeStamp();
                 break;
             case ParamSource::Copy:
                 v = columnValue(rows, row, p.column);
@@ -361,12 +361,12 @@ void RecordWorkflow::create(Kind kind)
         fillCombos(*dialog);
         for (const ControlSpec &c : dialog->spec()->controls) {
             if (c.list == ComboList::Species)
-                dialog->combo(s(c.name))->SetKeyValue(speciesKey);
+                dialog->combo(s(c.name))->setKeyValue(speciesKey);
             if (c.list == ComboList::Locations && k.has(KindOption::NewAtCurrentLocation)) {
                 // A new record starts where the current row is stored.
                 const ClientDataset &rows = *m_dmod.dataset(kind);
                 const int row = m_context.currentRow(kind, rows);
-                dialog->combo(s(c.name))->SetKeyValue(row < 0 ? 0 : rows.intValue(row, rows.fieldIndex(s(c.column))));
+                dialog->combo(s(c.name))->setKeyValue(row < 0 ? 0 : rows.intValue(row, rows.fieldIndex(s(c.column))));
             }
         }
         RecordDialog *d = dialog.get();

@@ -26,7 +26,7 @@ public:
 
     // The rights level of the logged-in account (0 administrator .. 3 read only).
     virtual int rightsLevel() const = 0;
-    // The gates over that level: CanWrite (0 to 2) and CanDelete (0 or 1);
+    // The gates over that level: canWrite (0 to 2) and canDelete (0 or 1);
     // a level outside 0..3 passes neither.
     virtual bool canWrite() const { return rights::canWrite(rightsLevel()); }
     virtual bool canDelete() const { return rights::canDelete(rightsLevel()); }
@@ -36,7 +36,7 @@ public:
     virtual QList<int> selectedIds(Kind kind, const ClientDataset &rows) const;
     // The current row of the kind's grid; by default the dataset's cursor.
     virtual int currentRow(Kind kind, const ClientDataset &rows) const;
-    // The key of the strain page's species filter (SpeciesCB's KeyValue).
+    // The key of the strain page's species filter (SpeciesCB's keyValue).
     virtual int speciesFilterKey() const { return 0; }
 
     // The owner of the record dialogs (the main window).

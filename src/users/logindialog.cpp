@@ -24,7 +24,7 @@
 namespace brevanta
 {
 
-void PopulateUserCB(QComboBox *cb, const DataModule &dmod)
+void populateUsers(QComboBox *cb, const DataModule &dmod)
 {
     cb->clear();
     QStringList names;
@@ -123,11 +123,11 @@ void LoginDialog::prepareOnShow()
     if (m_mainWindow)
         m_mainWindow->hide();
     try {
-        PopulateUserCB(m_usernameCB, m_dmod);
+        populateUsers(m_usernameCB, m_dmod);
     } catch (const AppError &e) {
         reportDatabaseError(m_dmod, e, QStringLiteral("Reading the user names"));
     }
-    m_usernameCB->setEditText(ReadStrFromIni(QStringLiteral("User"), QStringLiteral("Name")));
+    m_usernameCB->setEditText(readStringSetting(QStringLiteral("User"), QStringLiteral("Name")));
     m_passwordEdit->setFocus();
 }
 
@@ -147,10 +147,10 @@ void LoginDialog::logIn()
         // The tried account is taken over before its password is compared.
         if (m_versionLabel)
             m_versionLabel->setText(versionText(name));
-        session().SetUserRights(users->isNull(row, rightsField) ? 0 : users->intValue(row, rightsField));
-        session().SetLoggedInUser(name);
+        session().setUserRights(users->isNull(row, rightsField) ? 0 : users->intValue(row, rightsField));
+        session().setLoggedInUser(name);
         try {
-            WriteStrToIni(QStringLiteral("User"), QStringLiteral("Name"), name);
+            writeStringSetting(QStringLiteral("User"), QStringLiteral("Name"), name);
         } catch (const AppError &e) {
             // Remembering the name is a convenience; a read-only settings file
             // must not lock everybody out.

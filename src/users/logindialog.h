@@ -16,7 +16,7 @@ class DataModule;
 // Fills a combo box with every account name in the order of UserQuery (by
 // name), then selects the first entry. An empty table still gives one empty
 // entry, as the first row's name is always added. Throws DbError.
-void PopulateUserCB(QComboBox *cb, const DataModule &dmod);
+void populateUsers(QComboBox *cb, const DataModule &dmod);
 
 // The log-in dialog, shown modally before the main window. It closes with
 // Accepted after a successful log-in and with Rejected by "Cancel" (the

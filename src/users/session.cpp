@@ -12,7 +12,7 @@ QString insufficientRightsText()
     return QStringLiteral("This account has insufficient rights to perform this action.");
 }
 
-bool UserSession::IsAdmin(const DataModule &dmod) const
+bool UserSession::isAdmin(const DataModule &dmod) const
 {
     // A lookup, not a locate: the account grid's current row must not move.
     const ClientDataset *users = dmod.dataset(Kind::User);
@@ -35,9 +35,9 @@ UserSession &session()
     return s;
 }
 
-int GetAdminAccounts(DataModule &dmod)
+int adminAccountCount(DataModule &dmod)
 {
-    StatementQuery &util = *dmod.UtilQuery();
+    StatementQuery &util = *dmod.utilQuery();
     util.setSql(QStringLiteral("SELECT * FROM USERACCOUNT WHERE RIGHTS = 0"));
     util.open();
     int count = 0;
@@ -60,11 +60,11 @@ bool passes(Gate gate, const DataModule &dmod)
     case Gate::None:
         return true;
     case Gate::Write:
-        return session().CanWrite();
+        return session().canWrite();
     case Gate::Delete:
-        return session().CanDelete();
+        return session().canDelete();
     case Gate::Admin:
-        return session().IsAdmin(dmod);
+        return session().isAdmin(dmod);
     }
     return false;
 }

@@ -25,10 +25,10 @@ QString insufficientRightsText();
 class UserSession
 {
 public:
-    int GetUserRights() const { return m_rights; }
-    void SetUserRights(int rights) { m_rights = rights; }
+    int userRights() const { return m_rights; }
+    void setUserRights(int rights) { m_rights = rights; }
     const QString &loggedInUser() const { return m_userName; }
-    void SetLoggedInUser(const QString &name) { m_userName = name; }
+    void setLoggedInUser(const QString &name) { m_userName = name; }
 
     static bool rightsDefined(int rights) { return rights::defined(rights); }
     bool rightsDefined() const { return rights::defined(m_rights); }
@@ -38,12 +38,12 @@ public:
     bool managesAccounts() const { return rights::managesAccounts(m_rights); }
 
     // Create, edit, duplicate: levels 0 to 2.
-    bool CanWrite() const { return rights::canWrite(m_rights); }
+    bool canWrite() const { return rights::canWrite(m_rights); }
     // Delete: levels 0 and 1.
-    bool CanDelete() const { return rights::canDelete(m_rights); }
+    bool canDelete() const { return rights::canDelete(m_rights); }
     // Reads the current account list, not the level of the log-in: true when
     // the first account named like the logged-in user has RIGHTS 0.
-    bool IsAdmin(const DataModule &dmod) const;
+    bool isAdmin(const DataModule &dmod) const;
 
     // Back to the state before any log-in.
     void reset();
@@ -56,8 +56,8 @@ private:
 // The program's session.
 UserSession &session();
 
-// The number of administrator accounts in the database (UtilQuery). Throws DbError.
-int GetAdminAccounts(DataModule &dmod);
+// The number of administrator accounts in the database (utilQuery). Throws DbError.
+int adminAccountCount(DataModule &dmod);
 
 // The gates of the commands outside the record workflow (whose gates are
 // part of each record kind): the strain import wizard's "Begin" needs Write,

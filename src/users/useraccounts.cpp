@@ -76,7 +76,7 @@ void UserAccounts::saveNewAccount(const NewUserDialog &form)
     StatementQuery &util = *m_dmod.utilQuery(Kind::User);
     util.setSql(QStringList{QStringLiteral("INSERT INTO USERACCOUNT (id, name, rights, pwd)"),
                             QStringLiteral("VALUES (:id, :name, :rights, :pwd)")});
-    util.setParam(QStringLiteral("id"), Allocation::GetNextFreeID(*m_dmod.UtilQuery(), QStringLiteral("USERACCOUNT")));
+    util.setParam(QStringLiteral("id"), Allocation::nextFreeId(*m_dmod.utilQuery(), QStringLiteral("USERACCOUNT")));
     util.setParam(QStringLiteral("name"), form.userNameEdit()->text());
     util.setParam(QStringLiteral("rights"), QString::number(form.rightsPosition()));
     util.setParam(QStringLiteral("pwd"), form.passwordEdit()->text());
@@ -134,7 +134,7 @@ void UserAccounts::deleteAccount()
         StatementQuery &util = *m_dmod.utilQuery(Kind::User);
         util.setSql(QStringLiteral("DELETE FROM USERACCOUNT WHERE ID = :ID"));
         util.setParam(QStringLiteral("ID"), id);
-        if (isAdminAccount && GetAdminAccounts(m_dmod) == 1)
+        if (isAdminAccount && adminAccountCount(m_dmod) == 1)
             prompter().message(QStringLiteral("This account can not be deleted.\nYou are required to have at least "
                                               "one (1) administrator account present."));
         else

@@ -188,7 +188,7 @@ void EditUserDialog::afterRightsChange()
     if (rightsPosition() == 0 || selectedAccountRights(m_dmod) != 0)
         return;
     try {
-        if (GetAdminAccounts(m_dmod) != 1)
+        if (adminAccountCount(m_dmod) != 1)
             return;
     } catch (const AppError &e) {
         reportDatabaseError(m_dmod, e, QStringLiteral("Reading the accounts"));

@@ -69,9 +69,9 @@ private slots:
         QCOMPARE(runProgram(), 0);
         QVERIFY(*ran);
         QVERIFY(w.prompter.shown.isEmpty());
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1200);
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 700);
-        QCOMPARE(ReadStrFromIni(QStringLiteral("User"), QStringLiteral("Name")), QStringLiteral("admin"));
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1200);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 700);
+        QCOMPARE(readStringSetting(QStringLiteral("User"), QStringLiteral("Name")), QStringLiteral("admin"));
         QVERIFY(settings().contains(QStringLiteral("Species"), QStringLiteral("id")));
         QVERIFY(settings().contains(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     }

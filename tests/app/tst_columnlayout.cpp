@@ -89,12 +89,12 @@ private slots:
         QCOMPARE(listItems(checkList(lab.fm.get(), "InventoryChecklistbox"), true), titles(lab.grid("InventoryGrid")));
 
         lab.fm.reset(); // written on exit
-        QCOMPARE(ReadStrFromIni(QStringLiteral("StrainGridOrder_user"), QStringLiteral("0")),
+        QCOMPARE(readStringSetting(QStringLiteral("StrainGridOrder_user"), QStringLiteral("0")),
                  QStringLiteral("STRAINNO"));
-        QCOMPARE(ReadStrFromIni(QStringLiteral("StrainGridOrder_user_title"), QStringLiteral("16")),
+        QCOMPARE(readStringSetting(QStringLiteral("StrainGridOrder_user_title"), QStringLiteral("16")),
                  QStringLiteral("Timestamp"));
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Inventory_col"), QStringLiteral("12")), QStringLiteral("1"));
-        QCOMPARE(ReadIntIni(QStringLiteral("Straingrid"), QStringLiteral("16"), -1), 80);
+        QCOMPARE(readStringSetting(QStringLiteral("Inventory_col"), QStringLiteral("12")), QStringLiteral("1"));
+        QCOMPARE(readIntSetting(QStringLiteral("Straingrid"), QStringLiteral("16"), -1), 80);
         QVERIFY(!settings().contains(QStringLiteral("UserGrid"), QStringLiteral("0")));
     }
 
@@ -179,18 +179,19 @@ private slots:
         QCOMPARE(lab.grid("CustomOligoGrid")->columnWidthAt(0), 140);
         QCOMPARE(lab.grid("StrainGrid")->columnWidthAt(3), 123);
         QCOMPARE(lab.grid("CustomStrainGrid")->columnWidthAt(3), 80);
-        QCOMPARE(ReadIntIni(QStringLiteral("Straingrid"), QStringLiteral("3"), -1), 123);
-        QCOMPARE(ReadIntIni(QStringLiteral("OligoGrid"), QStringLiteral("0"), -1), 30);
+        QCOMPARE(readIntSetting(QStringLiteral("Straingrid"), QStringLiteral("3"), -1), 123);
+        QCOMPARE(readIntSetting(QStringLiteral("OligoGrid"), QStringLiteral("0"), -1), 30);
     }
 
     void unusableOrderEntriesAreIgnored()
     {
         Lab lab(false);
         // A field the strains do not have, and an empty entry.
-        WriteStrToIni(QStringLiteral("StrainGridOrder_user"), QStringLiteral("0"), QStringLiteral("NOSUCHFIELD"));
-        WriteStrToIni(QStringLiteral("StrainGridOrder_user_title"), QStringLiteral("0"), QStringLiteral("Odd"));
-        WriteStrToIni(QStringLiteral("StrainGridOrder_user"), QStringLiteral("1"), QStringLiteral("GENOTYPE"));
-        WriteStrToIni(QStringLiteral("StrainGridOrder_user_title"), QStringLiteral("1"), QStringLiteral("Genotype"));
+        writeStringSetting(QStringLiteral("StrainGridOrder_user"), QStringLiteral("0"), QStringLiteral("NOSUCHFIELD"));
+        writeStringSetting(QStringLiteral("StrainGridOrder_user_title"), QStringLiteral("0"), QStringLiteral("Odd"));
+        writeStringSetting(QStringLiteral("StrainGridOrder_user"), QStringLiteral("1"), QStringLiteral("GENOTYPE"));
+        writeStringSetting(QStringLiteral("StrainGridOrder_user_title"), QStringLiteral("1"),
+                           QStringLiteral("Genotype"));
         QVERIFY(lab.restart());
         RecordGrid *grid = lab.grid("StrainGrid");
         QCOMPARE(grid->columnField(1), QStringLiteral("GENOTYPE"));

@@ -119,7 +119,7 @@ private slots:
     void cleanupTestCase() { m_office.reset(); }
     void init()
     {
-        session().SetUserRights(0);
+        session().setUserRights(0);
         office().world.prompter.clear();
         customPopup()->hide(); // a failed case may have left it open
     }
@@ -213,7 +213,7 @@ private slots:
         const Captions &c = captions(kind);
         emptyLists();
         putOnList(k, {1, 2, 3});
-        session().SetUserRights(3); // every account may remove
+        session().setUserRights(3); // every account may remove
         QVERIFY(shelltest::activate(fm(), s(k.customMenuItem)));
         QCOMPARE(fm()->currentPageName(), s(k.customPage));
         RecordGrid *custom = office().grid(k.customGrid);
@@ -256,7 +256,7 @@ private slots:
         putOnList(k, {1, 3});
         const KindCase &other = kindCase(k.kind == Kind::Strain ? QStringLiteral("oligo") : QStringLiteral("strain"));
         putOnList(other, {2});
-        session().SetUserRights(3);
+        session().setUserRights(3);
         QVERIFY(shelltest::activate(fm(), s(k.customMenuItem)));
 
         QVERIFY(shelltest::activate(fm(), s(k.customClear)));

@@ -93,7 +93,7 @@ private slots:
         m_server->answer(kVersion, {TestHttpServer::ok("3")});
         m_world = std::make_unique<TestWorld>();
         // The tutorials and the update check ask the test's own server.
-        WriteStrToIni(QStringLiteral("Updates"), QStringLiteral("url"), site());
+        writeStringSetting(QStringLiteral("Updates"), QStringLiteral("url"), site());
         DataModule &dmod = m_world->openData();
         m_fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(m_fm);
@@ -149,10 +149,10 @@ private slots:
 
     void welcomeCheckBoxShowsTheSetting()
     {
-        WriteBoolToIni(QStringLiteral("Updates"), QStringLiteral("startup"), false);
+        writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), false);
         delete m_fm->welcomeForm();
         QVERIFY(!welcome()->checkForUpdateCheck()->isChecked());
-        WriteBoolToIni(QStringLiteral("Updates"), QStringLiteral("startup"), true);
+        writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), true);
         delete m_fm->welcomeForm();
         QVERIFY(welcome()->checkForUpdateCheck()->isChecked());
     }
@@ -203,8 +203,8 @@ private slots:
 
     void hiddenWelcomeStaysAwayAtTheNextStart()
     {
-        WriteBoolToIni(QStringLiteral("Welcome"), QStringLiteral("tutorial"), false);
-        WriteBoolToIni(QStringLiteral("Updates"), QStringLiteral("startup"), false);
+        writeBoolSetting(QStringLiteral("Welcome"), QStringLiteral("tutorial"), false);
+        writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), false);
         const int requests = m_server->requests.size();
         auto next = startShell(*m_world->dmod(), QStringLiteral("admin"), QString());
         QVERIFY(next);
@@ -212,8 +212,8 @@ private slots:
         QCOMPARE(m_server->requests.size(), requests); // no update check either
         QVERIFY(prompter().shown.isEmpty());
         next.reset();
-        WriteBoolToIni(QStringLiteral("Welcome"), QStringLiteral("tutorial"), true);
-        WriteBoolToIni(QStringLiteral("Updates"), QStringLiteral("startup"), true);
+        writeBoolSetting(QStringLiteral("Welcome"), QStringLiteral("tutorial"), true);
+        writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), true);
     }
 
     void startUpOffersANewerBuildFirst()
@@ -286,10 +286,10 @@ private slots:
     void withoutASiteAddressNothingOpens()
     {
         QFETCH(QString, item);
-        WriteStrToIni(QStringLiteral("Updates"), QStringLiteral("url"), QString());
+        writeStringSetting(QStringLiteral("Updates"), QStringLiteral("url"), QString());
         prompter().answers << true;
         QVERIFY(activate(m_fm.get(), item));
-        WriteStrToIni(QStringLiteral("Updates"), QStringLiteral("url"), site());
+        writeStringSetting(QStringLiteral("Updates"), QStringLiteral("url"), site());
         QCOMPARE(prompter().shown.size(), 1);
         QCOMPARE(prompter().shown.first().kind, QStringLiteral("message"));
         QVERIFY(prompter().last().contains(QStringLiteral("url")));
@@ -298,7 +298,7 @@ private slots:
 
     void aboutBox()
     {
-        WriteBoolToIni(QStringLiteral("Updates"), QStringLiteral("startup"), true);
+        writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), true);
         auto *sqlmemo = m_fm->findChild<QPlainTextEdit *>(QStringLiteral("sqlmemo"));
         auto *go = m_fm->findChild<QPushButton *>(QStringLiteral("GoSqlButton"));
         QVERIFY(sqlmemo->isHidden());
@@ -369,7 +369,7 @@ private slots:
         if (storedBefore.isEmpty())
             dropKey(m_world->iniPath(), "Win7_theme_disabled");
         else
-            WriteStrToIni(QStringLiteral("OS"), QStringLiteral("Win7_theme_disabled"), storedBefore);
+            writeStringSetting(QStringLiteral("OS"), QStringLiteral("Win7_theme_disabled"), storedBefore);
         // No look of an earlier row carries over.
         for (QWidget *w : m_fm->findChildren<QWidget *>())
             w->setStyle(nullptr);

@@ -134,9 +134,9 @@ private slots:
         Connection::setCredentials(FirebirdServer::user(), FirebirdServer::password());
         const QString path = m_server->portPath(QStringLiteral("lab.fdb"));
         createDatabase(path, false);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("User"), FirebirdServer::user());
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Password"), FirebirdServer::password());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), path);
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("User"), FirebirdServer::user());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Password"), FirebirdServer::password());
         m_dmod = &m_world->openData();
         seedLab(*m_world);
         m_dmod->loadData();

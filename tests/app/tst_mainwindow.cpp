@@ -135,8 +135,8 @@ private slots:
     {
         TestWorld w;
         DataModule &dmod = w.openData();
-        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), 5000);
-        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), 4000);
+        writeIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), 5000);
+        writeIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), 4000);
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
         const QRect area = QApplication::primaryScreen()->availableGeometry();
@@ -147,8 +147,8 @@ private slots:
                                                                     .arg(fm->frameGeometry().height())));
         QVERIFY(fm->width() < 5000 && fm->height() < 4000);
         fm.reset();
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 5000);
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 4000);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 5000);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 4000);
     }
 
     void storedSettingsAreUsedAndWrittenBack()
@@ -156,10 +156,10 @@ private slots:
         TestWorld w;
         DataModule &dmod = w.openData();
         seed(w, dmod);
-        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), 1000);
-        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Height"), 620);
-        WriteIntToIni(QStringLiteral("Species"), QStringLiteral("id"), 2);
-        WriteBoolToIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp"), false);
+        writeIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), 1000);
+        writeIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), 620);
+        writeIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 2);
+        writeBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp"), false);
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
         QCOMPARE(fm->size(), QSize(1000, 620));
@@ -170,10 +170,10 @@ private slots:
 
         fm->resize(1100, 650);
         fm.reset();
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1100);
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 650);
-        QCOMPARE(ReadIntIni(QStringLiteral("Species"), QStringLiteral("id"), -1), 2);
-        QCOMPARE(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")), false);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1100);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 650);
+        QCOMPARE(readIntSetting(QStringLiteral("Species"), QStringLiteral("id"), -1), 2);
+        QCOMPARE(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")), false);
     }
 
     void hideLinkHidesTheGridHelp()
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(fm->findChild<QLabel *>(QStringLiteral("DragColumnLabel"))->isHidden());
         QVERIFY(fm->findChild<QLabel *>(QStringLiteral("HideLabel"))->isHidden());
         fm.reset();
-        QCOMPARE(ReadBoolFromIni(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")), false);
+        QCOMPARE(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")), false);
     }
 
     void versionLabelAfterLogIn()
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(fm.versionLabel()->objectName(), QStringLiteral("VersionLabel"));
         QVERIFY(logIn(dmod, fm.versionLabel(), QStringLiteral("bob"), QStringLiteral("secret")));
         QCOMPARE(fm.versionLabel()->text(), QStringLiteral("Logged in as: bob | version 5    "));
-        QCOMPARE(session().GetUserRights(), 2);
+        QCOMPARE(session().userRights(), 2);
         QCOMPARE(session().loggedInUser(), QStringLiteral("bob"));
     }
 
@@ -222,7 +222,7 @@ private slots:
         w.exec(QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (5, 'x', ") + rights +
                QStringLiteral(", '')"));
         dmod.reload(Kind::User);
-        WriteBoolToIni(QStringLiteral("Welcome"), QStringLiteral("tutorial"), false);
+        writeBoolSetting(QStringLiteral("Welcome"), QStringLiteral("tutorial"), false);
         auto fm = startShell(dmod, QStringLiteral("x"), QString());
         QVERIFY(fm);
         QCOMPARE(w.prompter.messages(),
@@ -230,16 +230,16 @@ private slots:
         QCOMPARE(fm->windowTitle(), QStringLiteral("Brevanta Manager"));
         QVERIFY(fm->isVisible());
         QVERIFY(!splashShowing()); // the splash window does not stay forever
-        QVERIFY(!session().CanWrite());
-        QVERIFY(!session().CanDelete());
-        QVERIFY(!session().IsAdmin(dmod));
+        QVERIFY(!session().canWrite());
+        QVERIFY(!session().canDelete());
+        QVERIFY(!session().isAdmin(dmod));
     }
 
     void databaseErrorDuringStartUp()
     {
         TestWorld w;
         DataModule &dmod = w.openData();
-        WriteIntToIni(QStringLiteral("App_size"), QStringLiteral("Width"), 900);
+        writeIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), 900);
         dmod.query(Kind::Oligo)->setSql({QStringLiteral("select * from nosuchtable")});
         auto fm = startShell(dmod, QStringLiteral("admin"), QString());
         QVERIFY(fm);
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(fm->isVisible());
         fm.reset();
         // What the start-up could not restore is not overwritten.
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 900);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 900);
         QVERIFY(!settings().contains(QStringLiteral("Species"), QStringLiteral("id")));
     }
 

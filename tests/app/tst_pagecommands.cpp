@@ -374,9 +374,9 @@ private slots:
         QVERIFY(activate(s.fm.get(), QStringLiteral("Load1")));
         QCOMPARE(s.world.prompter.messages(),
                  QStringList{QStringLiteral("Please restart Brevanta to load new database.")});
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), other);
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), other);
         QCOMPARE(s.dmod->databasePath(), s.world.dbPath());
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), s.world.dbPath());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), s.world.dbPath());
     }
 
     void exitClosesTheWindowAndSavesOnDestruction()
@@ -386,8 +386,8 @@ private slots:
         QVERIFY(activate(s.fm.get(), QStringLiteral("Exit1")));
         QVERIFY(!s.fm->isVisible());
         s.fm.reset();
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1111);
-        QCOMPARE(ReadIntIni(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 666);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1111);
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), -1), 666);
         QCOMPARE(s.world.prompter.errors(), QStringList());
     }
 };

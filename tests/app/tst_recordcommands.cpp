@@ -67,7 +67,7 @@ private slots:
     void cleanupTestCase() { m_office.reset(); }
     void init()
     {
-        session().SetUserRights(0);
+        session().setUserRights(0);
         office().world.prompter.clear();
         office().world.prompter.answers.clear();
     }
@@ -167,7 +167,7 @@ private slots:
         const KindCase &k = kindCase(kind);
         clickRow(office().grid(k.grid), 0);
         const QString name = recordName(office(), k, office().idAt(office().grid(k.grid), 0));
-        session().SetUserRights(rights);
+        session().setUserRights(rights);
         ScriptedPrompter &prompter = office().world.prompter;
         prompter.clear();
         const int before = office().count(k.table);
@@ -200,7 +200,7 @@ private slots:
         auto again = qScopeGuard([this] { m_office = std::make_unique<Office>(); });
         Office reader(QStringLiteral("reader"), QStringLiteral("r"));
         QVERIFY(reader.fm);
-        QCOMPARE(session().GetUserRights(), 3);
+        QCOMPARE(session().userRights(), 3);
         QVERIFY(shelltest::activate(reader.fm.get(), QStringLiteral("Button10")));
         QCOMPARE(reader.world.prompter.messages(), QStringList{kRights});
         reader.world.prompter.clear();
@@ -433,7 +433,7 @@ private slots:
         selectRows(grid, picked);
         office().world.prompter.clear();
         office().world.prompter.answers.clear();
-        session().SetUserRights(3); // every account may mark
+        session().setUserRights(3); // every account may mark
 
         QMenu *popup = rightClick(grid, 0);
         QVERIFY(popup && popup->isVisible());

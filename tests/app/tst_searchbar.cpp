@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(lab.strains()->recordCount(), 4);
 
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(lab.strainSql(), SearchStatements::SearchAllColumns(0, 0, QStringLiteral("ura")));
+        QCOMPARE(lab.strainSql(), SearchStatements::searchAllColumns(0, 0, QStringLiteral("ura")));
         QCOMPARE(lab.strainSql().first(), QStringLiteral("SELECT * FROM STRAINS"));
         QCOMPARE(lab.strainSql().at(1), QStringLiteral("WHERE (UPPER(NAME) LIKE '%URA%'"));
         QCOMPARE(lab.strainSql().last(), QStringLiteral("ORDER BY STRAINNO"));
@@ -129,7 +129,7 @@ private slots:
         QTest::keyPress(edit, Qt::Key_Return);
         QCOMPARE(lab.strainSql(), kAllStrains); // the press alone does nothing yet
         QTest::keyRelease(edit, Qt::Key_Return);
-        QCOMPARE(lab.strainSql(), SearchStatements::SearchAllColumns(0, 0, QStringLiteral("ura")));
+        QCOMPARE(lab.strainSql(), SearchStatements::searchAllColumns(0, 0, QStringLiteral("ura")));
     }
 
     void searches_data()
@@ -149,7 +149,7 @@ private slots:
         QTest::newRow("quote searched literally")
             << "StrainMenuButton"
             << ""
-            << "O'Brien" << int(Kind::Strain) << SearchStatements::SearchAllColumns(0, 0, QStringLiteral("O'Brien"))
+            << "O'Brien" << int(Kind::Strain) << SearchStatements::searchAllColumns(0, 0, QStringLiteral("O'Brien"))
             << L({"BL21"});
         QTest::newRow("strain location name") << "StrainMenuButton"
                                               << "Location"
@@ -234,7 +234,7 @@ private slots:
         fm->showPage(QStringLiteral("CustomOligoPage"));
         QTest::keyClick(searchEdit(fm), Qt::Key_Return);
         QCOMPARE(lab.dmod->customQuery(Kind::Oligo)->sql(),
-                 SearchStatements::SearchCustomAllColumns(6, QStringLiteral("rare")));
+                 SearchStatements::searchCustomAllColumns(6, QStringLiteral("rare")));
         QCOMPARE(lab.dmod->customDataset(Kind::Oligo)->recordCount(), 0);
         searchEdit(fm)->clear(); // emptied: the whole custom list again
         QCOMPARE(lab.dmod->customQuery(Kind::Oligo)->sql(),
@@ -267,7 +267,7 @@ private slots:
 
         // Stored on exit, used at the next start.
         QVERIFY(lab.restart());
-        QCOMPARE(ReadIntIni(QStringLiteral("Species"), QStringLiteral("id"), -9), 1);
+        QCOMPARE(readIntSetting(QStringLiteral("Species"), QStringLiteral("id"), -9), 1);
         QCOMPARE(lab.fm->speciesKey(), 1);
         QCOMPARE(speciesCB(lab.fm.get())->currentText(), QStringLiteral("Yeast"));
         QCOMPARE(lab.strainSql(), L({"SELECT * FROM STRAINS", "WHERE SPECIESID = '1'"}));
@@ -277,7 +277,7 @@ private slots:
     void storedSpeciesThatNoLongerExists()
     {
         Lab lab(false);
-        WriteIntToIni(QStringLiteral("Species"), QStringLiteral("id"), 7);
+        writeIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 7);
         QVERIFY(lab.restart());
         MainWindow *fm = lab.fm.get();
         QCOMPARE(fm->speciesKey(), -1);

@@ -105,7 +105,7 @@ private slots:
     void serverAddressFromTheSettings()
     {
         TestWorld w(false);
-        WriteStrToIni(QStringLiteral("Updates"), QStringLiteral("url"), QStringLiteral("127.0.0.1:8080/"));
+        writeStringSetting(QStringLiteral("Updates"), QStringLiteral("url"), QStringLiteral("127.0.0.1:8080/"));
         QCOMPARE(UpdateCheck::configuredBaseAddress(), QStringLiteral("127.0.0.1:8080/"));
         QCOMPARE(UpdateCheck::siteAddress(QStringLiteral("/public/a%20b.html")),
                  QStringLiteral("http://127.0.0.1:8080/public/a%20b.html"));
@@ -160,7 +160,7 @@ private slots:
         Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter);
         const QStringList before = entries(inst.dir.path());
 
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(onDemand), result);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(onDemand), result);
         QCOMPARE(shownAsText(w.prompter), shown);
         QCOMPARE(server.requests, QStringList(QList<QString>(requests, kVersion)));
         // Nothing was downloaded, renamed or ended.
@@ -182,7 +182,7 @@ private slots:
         TestWorld w(false);
         Installation inst(QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::unusedPort()),
                           QStringLiteral("brevanta"), w.prompter);
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(onDemand), Result::Failed);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(onDemand), Result::Failed);
         QCOMPARE(w.prompter.messages(), QStringList{kNoConnection});
     }
 
@@ -190,9 +190,9 @@ private slots:
     {
         TestWorld w(false);
         Installation inst(QString(), QStringLiteral("brevanta"), w.prompter);
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(false), Result::NotConfigured);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::NotConfigured);
         QVERIFY(w.prompter.shown.isEmpty());
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(true), Result::NotConfigured);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), Result::NotConfigured);
         QCOMPARE(w.prompter.messages(), QStringList{kNoConnection});
     }
 
@@ -200,7 +200,7 @@ private slots:
     {
         TestWorld w(false);
         Installation inst(QStringLiteral("ftp://127.0.0.1"), QStringLiteral("brevanta"), w.prompter);
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(false), Result::NotStarted);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::NotStarted);
         QCOMPARE(w.prompter.messages().size(), 1);
         QVERIFY(w.prompter.messages().first().startsWith(
             QStringLiteral("Brevanta could not check for updates.\nPlease make sure Brevanta can access Internet.\n\n"
@@ -216,7 +216,7 @@ private slots:
         server.answer(kVersion, {TestHttpServer::ok("4")});
         Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter);
         inst.setup.executablePath = QStringLiteral("/usr/bin/brevanta-not-installed");
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(true), Result::PackageManaged);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), Result::PackageManaged);
         QCOMPARE(w.prompter.questions(), QStringList());
         QCOMPARE(w.prompter.messages().size(), 1);
         QVERIFY(w.prompter.messages().first().startsWith(
@@ -314,7 +314,7 @@ private slots:
         }
         w.prompter.answers << true;
 
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(false), Result::Replaced);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::Replaced);
 
         QCOMPARE(readAll(backup), QByteArray("the running build"));
         QCOMPARE(readAll(target), newProgram());
@@ -361,7 +361,7 @@ private slots:
         const QStringList before = entries(inst.dir.path());
         w.prompter.answers << true;
 
-        QCOMPARE(UpdateCheck(inst.setup).CheckForUpdates(true), Result::DownloadFailed);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), Result::DownloadFailed);
 
         QCOMPARE(entries(inst.dir.path()), before); // nothing renamed, no partial file
         QCOMPARE(readAll(inst.executable), QByteArray("the running build"));

@@ -185,8 +185,8 @@ private slots:
         for (const GridColumn &c : gridColumns(k)) {
             const QString title = u(c.title);
             for (const QString &text : {u("a"), u("1"), u("µ"), QString()}) {
-                RUNS(SearchStatements::SearchOneColumn(d, 0, b.searchKind, title, text));
-                RUNS(SearchStatements::SearchCustomOneColumn(d, b.customPage, title, text));
+                RUNS(SearchStatements::searchOneColumn(d, 0, b.searchKind, title, text));
+                RUNS(SearchStatements::searchCustomOneColumn(d, b.customPage, title, text));
                 if (text.isEmpty()) {
                     QCOMPARE(d.dataset(k)->recordCount(), all.rows.size());
                     QCOMPARE(d.customDataset(k)->recordCount(), custom.rows.size());
@@ -216,13 +216,13 @@ private slots:
             for (const SearchState &s :
                  {SearchState{QString(), 0, u("All columns"), 0}, SearchState{u("e"), 0, u("All columns"), 2},
                   SearchState{u("e"), 1, u(c.title), 1}}) {
-                RUNS(SearchStatements::TitleClickSort(d, k, u(c.field), s));
-                RUNS(SearchStatements::CustomTitleClickSort(d, k, u(c.field), s));
+                RUNS(SearchStatements::titleClickSort(d, k, u(c.field), s));
+                RUNS(SearchStatements::customTitleClickSort(d, k, u(c.field), s));
                 QCOMPARE(d.dataset(k)->currentRow(), d.dataset(k)->recordCount() > 0 ? 0 : -1);
             }
         }
         // Sorting without a text shows every row again (strains: of all species).
-        RUNS(SearchStatements::TitleClickSort(d, k, u(gridColumns(k)[1].field), SearchState{}));
+        RUNS(SearchStatements::titleClickSort(d, k, u(gridColumns(k)[1].field), SearchState{}));
         QCOMPARE(d.dataset(k)->recordCount(), total);
     }
 
@@ -251,13 +251,13 @@ private slots:
         const Snapshot all(*d.dataset(k));
         const int expected = all.count(allColumns(k), text);
         QVERIFY2(expected > 0, "the demo data hold the text");
-        RUNS(SearchStatements::SearchAllColumns(d, 0, b.searchKind, text));
+        RUNS(SearchStatements::searchAllColumns(d, 0, b.searchKind, text));
         QCOMPARE(d.dataset(k)->recordCount(), expected);
         // A reload after a change runs the search again.
         d.reload(k);
         QCOMPARE(d.dataset(k)->recordCount(), expected);
         // Emptying the box shows every row.
-        RUNS(SearchStatements::SearchAllColumns(d, 0, b.searchKind, QString()));
+        RUNS(SearchStatements::searchAllColumns(d, 0, b.searchKind, QString()));
         QCOMPARE(d.dataset(k)->recordCount(), all.rows.size());
     }
 
@@ -268,18 +268,18 @@ private slots:
         DataModule &d = w.openData();
         const int strains = w.scalar(u("SELECT COUNT(*) FROM STRAINS")).toInt();
         for (const QString &text : {u("x' OR '1'='1"), u("')) OR ((1=1"), u("'; DELETE FROM STRAINS; --")}) {
-            RUNS(SearchStatements::SearchAllColumns(d, 0, 0, text));
+            RUNS(SearchStatements::searchAllColumns(d, 0, 0, text));
             QCOMPARE(d.dataset(Kind::Strain)->recordCount(), 0);
-            RUNS(SearchStatements::SearchOneColumn(d, 0, 0, u("Name"), text));
+            RUNS(SearchStatements::searchOneColumn(d, 0, 0, u("Name"), text));
             QCOMPARE(d.dataset(Kind::Strain)->recordCount(), 0);
         }
         QCOMPARE(w.scalar(u("SELECT COUNT(*) FROM STRAINS")).toInt(), strains);
         // A lone quote finds the names with a quote in them.
-        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, QString()));
+        RUNS(SearchStatements::searchAllColumns(d, 0, 0, QString()));
         const Snapshot everyStrain(*d.dataset(Kind::Strain));
         const int quoted = everyStrain.count(allColumns(Kind::Strain), u("'"));
         QVERIFY(quoted > 0);
-        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, u("'")));
+        RUNS(SearchStatements::searchAllColumns(d, 0, 0, u("'")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), quoted);
     }
 
@@ -290,9 +290,9 @@ private slots:
         TestWorld w(true, true);
         DataModule &d = w.openData();
         const int strains = d.dataset(Kind::Strain)->recordCount();
-        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, u("%")));
+        RUNS(SearchStatements::searchAllColumns(d, 0, 0, u("%")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), strains);
-        RUNS(SearchStatements::SearchOneColumn(d, 0, 4, u("Unit cost"), u("_,")));
+        RUNS(SearchStatements::searchOneColumn(d, 0, 4, u("Unit cost"), u("_,")));
         QCOMPARE(d.dataset(Kind::Inventory)->recordCount(), w.scalar(u("SELECT COUNT(*) FROM INVENTORY")).toInt());
     }
 
@@ -304,12 +304,12 @@ private slots:
         const Snapshot strains(*d.dataset(Kind::Strain));
         const int coli = strains.count({u("speciesname")}, u("coli"));
         QVERIFY(coli > 0);
-        RUNS(SearchStatements::SearchOneColumn(d, 0, 0, u("Species"), u("COLI")));
+        RUNS(SearchStatements::searchOneColumn(d, 0, 0, u("Species"), u("COLI")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), coli);
 
         const int minus80 = strains.count({u("locationname")}, u("-80 °c"));
         QVERIFY(minus80 > 0);
-        RUNS(SearchStatements::SearchOneColumn(d, 0, 0, u("Location"), u("-80 °c")));
+        RUNS(SearchStatements::searchOneColumn(d, 0, 0, u("Location"), u("-80 °c")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), minus80);
         // Ordered by the location key.
         const ClientDataset &ds = *d.dataset(Kind::Strain);
@@ -319,13 +319,13 @@ private slots:
         // With the species filter on a species the location search stays within it.
         const int speciesId = w.scalar(u("SELECT MIN(ID) FROM SPECIES")).toInt();
         const QString sid = QString::number(speciesId);
-        RUNS(SearchStatements::SearchOneColumn(d, speciesId, 0, u("Location"), u("-80 °c")));
+        RUNS(SearchStatements::searchOneColumn(d, speciesId, 0, u("Location"), u("-80 °c")));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(),
                  strains.count({u("locationname")}, u("-80 °c"),
                                [&](const QHash<QString, QString> &row) { return row.value(u("SPECIESID")) == sid; }));
 
         const Snapshot antibodies(*d.dataset(Kind::Antibody));
-        RUNS(SearchStatements::SearchOneColumn(d, 0, 3, u("Location"), u("fridge")));
+        RUNS(SearchStatements::searchOneColumn(d, 0, 3, u("Location"), u("fridge")));
         QCOMPARE(d.dataset(Kind::Antibody)->recordCount(), antibodies.count({u("locationname")}, u("fridge")));
     }
 
@@ -336,15 +336,15 @@ private slots:
         DataModule &d = w.openData();
         const Snapshot strains(*d.dataset(Kind::Strain));
         const int speciesId = w.scalar(u("SELECT MAX(ID) FROM SPECIES")).toInt();
-        RUNS(SearchStatements::SearchAllColumns(d, speciesId, 0, QString()));
+        RUNS(SearchStatements::searchAllColumns(d, speciesId, 0, QString()));
         const int expected = strains.count({u("SPECIESID")}, QString(), [&](const QHash<QString, QString> &row) {
             return row.value(u("SPECIESID")) == QString::number(speciesId);
         });
         QVERIFY(expected > 0);
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), expected);
-        RUNS(SearchStatements::SearchAllColumns(d, -1, 0, QString()));
+        RUNS(SearchStatements::searchAllColumns(d, -1, 0, QString()));
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), 0);
-        RUNS(SearchStatements::SearchAllColumns(d, 0, 0, QString()));
+        RUNS(SearchStatements::searchAllColumns(d, 0, 0, QString()));
         const ClientDataset &ds = *d.dataset(Kind::Strain);
         QCOMPARE(ds.recordCount(), strains.rows.size());
         const int no = ds.fieldIndex(u("STRAINNO"));
@@ -358,11 +358,11 @@ private slots:
         TestWorld w(true, true);
         DataModule &d = w.openData();
         QVERIFY(d.customDataset(Kind::Oligo)->recordCount() > 0);
-        RUNS(SearchStatements::SearchAllColumns(d, 0, 1, u("primer")));
+        RUNS(SearchStatements::searchAllColumns(d, 0, 1, u("primer")));
         QCOMPARE(d.dataset(Kind::Oligo)->recordCount(), w.scalar(u("SELECT COUNT(*) FROM OLIGO")).toInt());
-        RUNS(SearchStatements::SearchCustomAllColumns(d, 6, u("primer")));
+        RUNS(SearchStatements::searchCustomAllColumns(d, 6, u("primer")));
         QCOMPARE(d.customDataset(Kind::Oligo)->recordCount(), 0);
-        RUNS(SearchStatements::SearchCustomAllColumns(d, 6, QString()));
+        RUNS(SearchStatements::searchCustomAllColumns(d, 6, QString()));
         QCOMPARE(d.customDataset(Kind::Oligo)->recordCount(),
                  w.scalar(u("SELECT COUNT(*) FROM OLIGO WHERE CUSTOMOLIGO = 1")).toInt());
     }
@@ -373,10 +373,10 @@ private slots:
     {
         TestWorld w(true, true);
         DataModule &d = w.openData();
-        RUNS(SearchStatements::SearchOneColumn(d, 0, 1, u("Sequence"), u("gatc")));
+        RUNS(SearchStatements::searchOneColumn(d, 0, 1, u("Sequence"), u("gatc")));
         const QStringList good = d.query(Kind::Oligo)->sql();
         const int rows = d.dataset(Kind::Oligo)->recordCount();
-        QVERIFY_THROWS_EXCEPTION(DbError, SearchStatements::SearchOneColumn(d, 0, 1, u("Colour"), u("x")));
+        QVERIFY_THROWS_EXCEPTION(DbError, SearchStatements::searchOneColumn(d, 0, 1, u("Colour"), u("x")));
         QCOMPARE(d.query(Kind::Oligo)->sql(), good);
         QCOMPARE(d.dataset(Kind::Oligo)->recordCount(), rows);
         RUNS(d.reload(Kind::Oligo));
@@ -384,9 +384,9 @@ private slots:
 
         const QStringList custom = d.customQuery(Kind::Strain)->sql();
         QVERIFY_THROWS_EXCEPTION(DbError,
-                                 SearchStatements::CustomTitleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
+                                 SearchStatements::customTitleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
         QCOMPARE(d.customQuery(Kind::Strain)->sql(), custom);
-        QVERIFY_THROWS_EXCEPTION(DbError, SearchStatements::TitleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
+        QVERIFY_THROWS_EXCEPTION(DbError, SearchStatements::titleClickSort(d, Kind::Strain, u("NOSUCHFIELD"), {}));
     }
 
     // Nothing runs for a search kind or page that names no list.
@@ -395,9 +395,9 @@ private slots:
         TestWorld w(true, true);
         DataModule &d = w.openData();
         const QStringList before = d.query(Kind::Strain)->sql();
-        RUNS(SearchStatements::SearchAllColumns(d, 0, 5, u("abc")));
-        RUNS(SearchStatements::SearchOneColumn(d, 0, 5, u("Name"), u("abc")));
-        RUNS(SearchStatements::SearchCustomAllColumns(d, 4, u("abc")));
+        RUNS(SearchStatements::searchAllColumns(d, 0, 5, u("abc")));
+        RUNS(SearchStatements::searchOneColumn(d, 0, 5, u("Name"), u("abc")));
+        RUNS(SearchStatements::searchCustomAllColumns(d, 4, u("abc")));
         QCOMPARE(d.query(Kind::Strain)->sql(), before);
     }
 
@@ -472,7 +472,7 @@ private slots:
         const ClientDataset &custom = *d.customDataset(Kind::Strain);
         QVERIFY(custom.recordCount() >= 2);
         const QString name = custom.text(0, custom.fieldIndex(u("NAME")));
-        RUNS(SearchStatements::SearchCustomOneColumn(d, 5, u("Name"), name));
+        RUNS(SearchStatements::searchCustomOneColumn(d, 5, u("Name"), name));
         QCOMPARE(custom.recordCount(), 1);
         const ClientDataset &strains = *d.dataset(Kind::Strain);
         int other = -1;

@@ -109,9 +109,9 @@ private slots:
     void init()
     {
         m_window.reset();
-        const QString path = ReadStrFromIni(s("Database"), s("Path"));
+        const QString path = readStringSetting(s("Database"), s("Path"));
         QFile::remove(m_world->iniPath());
-        WriteStrToIni(s("Database"), s("Path"), path);
+        writeStringSetting(s("Database"), s("Path"), path);
         m_window = std::make_unique<Window>(*m_dmod);
         m_window->start();
     }
@@ -164,8 +164,8 @@ private slots:
         QVERIFY(!w->layout.tickedTitles(Kind::Strain).contains(s("Genotype")));
 
         w = &restart();
-        QCOMPARE(ReadStrFromIni(s("Strain_col"), s("2")), s("0"));
-        QCOMPARE(ReadStrFromIni(s("Strain_col"), s("1")), s("1"));
+        QCOMPARE(readStringSetting(s("Strain_col"), s("2")), s("0"));
+        QCOMPARE(readStringSetting(s("Strain_col"), s("1")), s("1"));
         QCOMPARE(w->grid("StrainGrid")->columnField(2), s("GENOTYPE"));
         QVERIFY(!w->grid("StrainGrid")->isColumnShownAt(2));
         QVERIFY(!w->grid("CustomStrainGrid")->isColumnShownAt(2));
@@ -181,9 +181,9 @@ private slots:
         QCOMPARE(w->grid("StrainGrid")->columnField(2), s("NAME"));
 
         w = &restart();
-        QCOMPARE(ReadStrFromIni(s("StrainGridOrder_user"), s("2")), s("NAME"));
-        QCOMPARE(ReadStrFromIni(s("StrainGridOrder_user_title"), s("2")), s("Name"));
-        QCOMPARE(ReadStrFromIni(s("StrainGridOrder_user"), s("16")), s("TIMEADDED"));
+        QCOMPARE(readStringSetting(s("StrainGridOrder_user"), s("2")), s("NAME"));
+        QCOMPARE(readStringSetting(s("StrainGridOrder_user_title"), s("2")), s("Name"));
+        QCOMPARE(readStringSetting(s("StrainGridOrder_user"), s("16")), s("TIMEADDED"));
         for (const char *name : {"StrainGrid", "CustomStrainGrid"}) {
             QCOMPARE(w->grid(name)->columnField(1), s("GENOTYPE"));
             QCOMPARE(w->grid(name)->columnField(2), s("NAME"));
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(!w.grid("OligoGrid")->isColumnShownAt(4));
         QVERIFY(!w.grid("CustomOligoGrid")->isColumnShownAt(11));
 
-        w.layout.SelectAllAndShow(Kind::Oligo);
+        w.layout.selectAllAndShow(Kind::Oligo);
         QCOMPARE(w.layout.columnTicks(Kind::Oligo), QVector<bool>(12, true));
         for (int i = 0; i < 12; ++i) {
             QCOMPARE(w.list(Kind::Oligo)->item(i)->checkState(), Qt::Checked);
@@ -235,9 +235,9 @@ private slots:
         QVERIFY(!w->grid("StrainGrid")->isColumnShownAt(5));
 
         w = &restart();
-        QCOMPARE(ReadIntIni(s("OligoGrid"), s("0"), 0), 30);
-        QCOMPARE(ReadIntIni(s("Straingrid"), s("5"), 0), 120);
-        QCOMPARE(ReadIntIni(s("Straingrid"), s("6"), 0), 80);
+        QCOMPARE(readIntSetting(s("OligoGrid"), s("0"), 0), 30);
+        QCOMPARE(readIntSetting(s("Straingrid"), s("5"), 0), 120);
+        QCOMPARE(readIntSetting(s("Straingrid"), s("6"), 0), 80);
         QVERIFY(settings().contains(s("Straingrid"), s("16")));
         QCOMPARE(w->grid("OligoGrid")->columnWidthAt(0), 30);
         QCOMPARE(w->grid("CustomOligoGrid")->columnWidthAt(0), 55);
@@ -249,9 +249,9 @@ private slots:
 
     void unreadableWidths()
     {
-        WriteStrToIni(s("PlasmidGrid"), s("0"), s("abc"));
-        WriteStrToIni(s("PlasmidGrid"), s("1"), s("0x40"));
-        WriteStrToIni(s("PlasmidGrid"), s("2"), s("0"));
+        writeStringSetting(s("PlasmidGrid"), s("0"), s("abc"));
+        writeStringSetting(s("PlasmidGrid"), s("1"), s("0x40"));
+        writeStringSetting(s("PlasmidGrid"), s("2"), s("0"));
         m_window = std::make_unique<Window>(*m_dmod);
         m_window->start();
         RecordGrid *g = m_window->grid("PlasmidGrid");
@@ -265,13 +265,13 @@ private slots:
     // positions take the columns that no entry placed, so none is empty or lost.
     void badStoredOrder()
     {
-        WriteStrToIni(s("StrainGridOrder_user"), s("0"), s("NOSUCHFIELD"));
-        WriteStrToIni(s("StrainGridOrder_user_title"), s("0"), s("Ghost"));
-        WriteStrToIni(s("StrainGridOrder_user"), s("1"), s(""));
-        WriteStrToIni(s("StrainGridOrder_user"), s("2"), s("name"));
-        WriteStrToIni(s("StrainGridOrder_user_title"), s("2"), s("Strain name"));
-        WriteStrToIni(s("StrainGridOrder_user"), s("3"), s("STRAINNO"));
-        WriteStrToIni(s("StrainGridOrder_user"), s("20"), s("GENOTYPE"));
+        writeStringSetting(s("StrainGridOrder_user"), s("0"), s("NOSUCHFIELD"));
+        writeStringSetting(s("StrainGridOrder_user_title"), s("0"), s("Ghost"));
+        writeStringSetting(s("StrainGridOrder_user"), s("1"), s(""));
+        writeStringSetting(s("StrainGridOrder_user"), s("2"), s("name"));
+        writeStringSetting(s("StrainGridOrder_user_title"), s("2"), s("Strain name"));
+        writeStringSetting(s("StrainGridOrder_user"), s("3"), s("STRAINNO"));
+        writeStringSetting(s("StrainGridOrder_user"), s("20"), s("GENOTYPE"));
         m_window = std::make_unique<Window>(*m_dmod);
         m_window->start();
         const QStringList expected = {
@@ -293,8 +293,8 @@ private slots:
         QCOMPARE(g->model()->index(0, g->logicalColumnAt(2)).data().toString(), d->text(0, d->fieldIndex(s("NAME"))));
         // What is written back is the sound order.
         m_window->stop();
-        QCOMPARE(ReadStrFromIni(s("StrainGridOrder_user"), s("0")), s("GENOTYPE"));
-        QCOMPARE(ReadStrFromIni(s("StrainGridOrder_user_title"), s("0")), s("Genotype"));
+        QCOMPARE(readStringSetting(s("StrainGridOrder_user"), s("0")), s("GENOTYPE"));
+        QCOMPARE(readStringSetting(s("StrainGridOrder_user_title"), s("0")), s("Genotype"));
     }
 
     void everythingWrittenOnExit()

@@ -99,10 +99,10 @@ private slots:
             "or UPPER(STRAINPOSITION) LIKE '%ABC%')",
             "ORDER BY STRAINNO",
         });
-        QCOMPARE(SearchStatements::SearchAllColumns(0, 0, QStringLiteral("abc")), expected);
+        QCOMPARE(SearchStatements::searchAllColumns(0, 0, QStringLiteral("abc")), expected);
         QStringList withSpecies = expected;
         withSpecies.insert(withSpecies.size() - 1, QStringLiteral("AND SPECIESID = '2'"));
-        QCOMPARE(SearchStatements::SearchAllColumns(2, 0, QStringLiteral("abc")), withSpecies);
+        QCOMPARE(SearchStatements::searchAllColumns(2, 0, QStringLiteral("abc")), withSpecies);
     }
 
     void searchAllColumns_data()
@@ -151,7 +151,7 @@ private slots:
         QFETCH(int, searchKind);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SearchStatements::SearchAllColumns(speciesKey, searchKind, text), expected);
+        QCOMPARE(SearchStatements::searchAllColumns(speciesKey, searchKind, text), expected);
     }
 
     void searchOneColumn_data()
@@ -227,7 +227,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SearchStatements::SearchOneColumn(speciesKey, searchKind, title, text), expected);
+        QCOMPARE(SearchStatements::searchOneColumn(speciesKey, searchKind, title, text), expected);
     }
 
     // Every title a grid of the kind shows maps to a table column.
@@ -379,7 +379,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SearchStatements::SearchCustomAllColumns(page, text), expected);
+        QCOMPARE(SearchStatements::searchCustomAllColumns(page, text), expected);
     }
 
     void searchCustomOneColumn_data()
@@ -431,7 +431,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SearchStatements::SearchCustomOneColumn(page, title, text), expected);
+        QCOMPARE(SearchStatements::searchCustomOneColumn(page, title, text), expected);
     }
 
     void sortAllColumnsSearch_data()
@@ -466,7 +466,7 @@ private slots:
         QFETCH(int, searchKind);
         QFETCH(QString, order);
         QFETCH(QStringList, expected);
-        QCOMPARE(SearchStatements::SortAllColumnsSearch(speciesKey, searchKind, QStringLiteral("abc"), order),
+        QCOMPARE(SearchStatements::sortAllColumnsSearch(speciesKey, searchKind, QStringLiteral("abc"), order),
                  expected);
     }
 
@@ -501,7 +501,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, order);
         QFETCH(QStringList, expected);
-        QCOMPARE(SearchStatements::SortCustomAllColumnsSearch(page, QStringLiteral("abc"), order), expected);
+        QCOMPARE(SearchStatements::sortCustomAllColumnsSearch(page, QStringLiteral("abc"), order), expected);
     }
 
     // What goes between '%' and '%': upper case as the engine maps it, quotes doubled.
@@ -536,17 +536,17 @@ private slots:
         expected << conditions(columns, u("URA3Δ"));
         expected[12] = u("or UPPER(CAST(STRAINNO AS VARCHAR(11) CHARACTER SET UTF8)) LIKE '%URA3Δ%'");
         expected << u("ORDER BY STRAINNO");
-        QCOMPARE(SearchStatements::SearchAllColumns(0, 0, u("ura3δ")), expected);
+        QCOMPARE(SearchStatements::searchAllColumns(0, 0, u("ura3δ")), expected);
 
-        QCOMPARE(SearchStatements::SearchOneColumn(0, 4, u("Inventory number"), u("µ")),
+        QCOMPARE(SearchStatements::searchOneColumn(0, 4, u("Inventory number"), u("µ")),
                  lines({"SELECT * FROM INVENTORY",
                         "WHERE UPPER(CAST(INVENTORYNO AS VARCHAR(11) CHARACTER SET UTF8)) LIKE '%Μ%'",
                         "ORDER BY INVENTORYNO"}));
-        QCOMPARE(SearchStatements::SearchOneColumn(0, 3, u("Number"), u("12")),
+        QCOMPARE(SearchStatements::searchOneColumn(0, 3, u("Number"), u("12")),
                  lines({"SELECT * FROM ANTIBODY", "WHERE UPPER(ABNUMBER) LIKE '%12%'", "ORDER BY ABNUMBER"}));
-        QCOMPARE(SearchStatements::SearchOneColumn(0, 3, u("Name"), u("µ")),
+        QCOMPARE(SearchStatements::searchOneColumn(0, 3, u("Name"), u("µ")),
                  lines({"SELECT * FROM ANTIBODY", "WHERE UPPER(ABNAME) LIKE '%Μ%'", "ORDER BY ABNAME"}));
-        const QStringList custom = SearchStatements::SearchCustomAllColumns(6, u("é"));
+        const QStringList custom = SearchStatements::searchCustomAllColumns(6, u("é"));
         QVERIFY(custom.contains(u("or UPPER(CAST(OLIGONO AS VARCHAR(11) CHARACTER SET UTF8)) LIKE '%É%'")));
     }
 
@@ -554,7 +554,7 @@ private slots:
     // outside the doubled ones.
     void textCannotEscapeTheLiteral()
     {
-        const QStringList built = SearchStatements::SearchOneColumn(0, 1, u("Name"), u("'; DELETE FROM OLIGO; --"));
+        const QStringList built = SearchStatements::searchOneColumn(0, 1, u("Name"), u("'; DELETE FROM OLIGO; --"));
         QCOMPARE(built.size(), 3);
         QString condition = built[1];
         QCOMPARE(condition, u("WHERE UPPER(NAME) LIKE '%''; DELETE FROM OLIGO; --%'"));

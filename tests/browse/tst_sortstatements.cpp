@@ -178,9 +178,9 @@ private slots:
         s.columnItem = columnItem;
         s.columnTitle = title;
         s.speciesKey = speciesKey;
-        QCOMPARE(SearchStatements::TitleClickSort(static_cast<Kind>(kind), field, s), expected);
+        QCOMPARE(SearchStatements::titleClickSort(static_cast<Kind>(kind), field, s), expected);
         // A second click on the same title gives the same statement.
-        QCOMPARE(SearchStatements::TitleClickSort(static_cast<Kind>(kind), field, s), expected);
+        QCOMPARE(SearchStatements::titleClickSort(static_cast<Kind>(kind), field, s), expected);
     }
 
     void customGrid_data()
@@ -247,15 +247,15 @@ private slots:
         s.columnItem = columnItem;
         s.columnTitle = title;
         s.speciesKey = speciesKey;
-        QCOMPARE(SearchStatements::CustomTitleClickSort(static_cast<Kind>(kind), field, s), expected);
+        QCOMPARE(SearchStatements::customTitleClickSort(static_cast<Kind>(kind), field, s), expected);
     }
 
     // A sort with "All columns" and a text is the all-columns search of the
     // grid's kind ordered by the clicked column.
     void allColumnsSortIsTheSearchReordered()
     {
-        const QStringList searched = SearchStatements::TitleClickSort(Kind::Oligo, u("NAME"), state("gatc", 0, "", 0));
-        QStringList search = SearchStatements::SearchAllColumns(0, 1, u("gatc"));
+        const QStringList searched = SearchStatements::titleClickSort(Kind::Oligo, u("NAME"), state("gatc", 0, "", 0));
+        QStringList search = SearchStatements::searchAllColumns(0, 1, u("gatc"));
         search.last() = u("ORDER BY NAME");
         QCOMPARE(searched, search);
     }

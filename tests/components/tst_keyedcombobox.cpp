@@ -36,9 +36,9 @@ private slots:
         QFETCH(int, capacity);
         KeyList list;
         for (int i = 0; i < items; ++i)
-            QCOMPARE(list.Add(i * 10), i);
-        QCOMPARE(list.Count(), items);
-        QCOMPARE(list.Capacity(), capacity);
+            QCOMPARE(list.add(i * 10), i);
+        QCOMPARE(list.count(), items);
+        QCOMPARE(list.capacity(), capacity);
         for (int i = 0; i < items; ++i)
             QCOMPARE(list[i], i * 10);
     }
@@ -66,93 +66,93 @@ private slots:
         QFETCH(int, op);
         QFETCH(int, arg);
         KeyList list;
-        list.Add(1);
-        list.Add(2);
-        list.Add(3);
+        list.add(1);
+        list.add(2);
+        list.add(3);
         KeyList empty;
         try {
             switch (Op(op)) {
             case GetAt:
-                list.Get(arg);
+                list.at(arg);
                 break;
             case PutAt:
-                list.Put(arg, 7);
+                list.put(arg, 7);
                 break;
             case DeleteAt:
-                list.Delete(arg);
+                list.remove(arg);
                 break;
             case InsertAt:
-                list.Insert(arg, 7);
+                list.insert(arg, 7);
                 break;
             case LastOfEmpty:
-                empty.Last();
+                empty.last();
                 break;
             case SetCountTo:
-                list.SetCount(arg);
+                list.setCount(arg);
                 break;
             case SetCapacityTo:
-                list.SetCapacity(arg);
+                list.setCapacity(arg);
                 break;
             }
             QFAIL("no list error");
         } catch (const EListError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid index"));
         }
-        QCOMPARE(list.Count(), 3);
-        QCOMPARE(list.Get(2), 3);
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.at(2), 3);
     }
 
     void operations()
     {
         KeyList list;
         for (int v : {5, 9, 5, 2})
-            list.Add(v);
-        QCOMPARE(list.IndexOf(5), 0);
-        QCOMPARE(list.IndexOf(2), 3);
-        QCOMPARE(list.IndexOf(42), -1);
-        QCOMPARE(list.Last(), 2);
+            list.add(v);
+        QCOMPARE(list.indexOf(5), 0);
+        QCOMPARE(list.indexOf(2), 3);
+        QCOMPARE(list.indexOf(42), -1);
+        QCOMPARE(list.last(), 2);
 
-        list.Insert(1, 7); // 5 7 9 5 2
-        list.Insert(5, 8); // at the end
-        QCOMPARE(list.Count(), 6);
-        QCOMPARE(list.Capacity(), 8);
+        list.insert(1, 7); // 5 7 9 5 2
+        list.insert(5, 8); // at the end
+        QCOMPARE(list.count(), 6);
+        QCOMPARE(list.capacity(), 8);
         const QList<int> expected{5, 7, 9, 5, 2, 8};
-        for (int i = 0; i < list.Count(); ++i)
-            QCOMPARE(list.List()[i], expected[i]);
+        for (int i = 0; i < list.count(); ++i)
+            QCOMPARE(list.data()[i], expected[i]);
 
-        list.Delete(0); // 7 9 5 2 8; the capacity stays
-        QCOMPARE(list.Get(0), 7);
-        QCOMPARE(list.Count(), 5);
-        QCOMPARE(list.Capacity(), 8);
+        list.remove(0); // 7 9 5 2 8; the capacity stays
+        QCOMPARE(list.at(0), 7);
+        QCOMPARE(list.count(), 5);
+        QCOMPARE(list.capacity(), 8);
 
-        list.Put(1, 11);
-        QCOMPARE(list.Get(1), 11);
+        list.put(1, 11);
+        QCOMPARE(list.at(1), 11);
 
         // A larger count raises the capacity and fills the new slots with 0.
-        list.SetCount(12);
-        QCOMPARE(list.Capacity(), 12);
-        QCOMPARE(list.Get(4), 8);
-        QCOMPARE(list.Get(11), 0);
-        list.SetCount(2);
-        list.SetCount(4);
-        QCOMPARE(list.Get(3), 0);
+        list.setCount(12);
+        QCOMPARE(list.capacity(), 12);
+        QCOMPARE(list.at(4), 8);
+        QCOMPARE(list.at(11), 0);
+        list.setCount(2);
+        list.setCount(4);
+        QCOMPARE(list.at(3), 0);
 
-        list.SetCapacity(100);
-        QCOMPARE(list.Capacity(), 100);
-        QCOMPARE(list.Get(1), 11);
+        list.setCapacity(100);
+        QCOMPARE(list.capacity(), 100);
+        QCOMPARE(list.at(1), 11);
 
-        list.Clear();
-        QCOMPARE(list.Count(), 0);
-        QCOMPARE(list.Capacity(), 0);
+        list.clear();
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(list.capacity(), 0);
     }
 
     void comboStartsEmpty()
     {
         KeyedComboBox cb;
-        QCOMPARE(cb.KeyValue(), -1);
-        QCOMPARE(cb.Keys()->Count(), 0);
+        QCOMPARE(cb.keyValue(), -1);
+        QCOMPARE(cb.keys()->count(), 0);
         QVERIFY(!cb.isEditable());
-        QCOMPARE(cb.CodedItems()->Keys(), cb.Keys());
+        QCOMPARE(cb.codedItems()->keys(), cb.keys());
     }
 
     void comboKeyValue_data()
@@ -172,20 +172,20 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, keyValue);
         KeyedComboBox cb;
-        cb.CodedItems()->Add(0, QStringLiteral("Select location"));
-        cb.CodedItems()->Add(5, QStringLiteral("Freezer A"));
-        cb.CodedItems()->Add(9, QStringLiteral("Rack 2"));
-        cb.CodedItems()->Add(5, QStringLiteral("Freezer A again"));
+        cb.codedItems()->add(0, QStringLiteral("Select location"));
+        cb.codedItems()->add(5, QStringLiteral("Freezer A"));
+        cb.codedItems()->add(9, QStringLiteral("Rack 2"));
+        cb.codedItems()->add(5, QStringLiteral("Freezer A again"));
         // Adding items selects nothing.
         QCOMPARE(cb.currentIndex(), -1);
-        QCOMPARE(cb.KeyValue(), -1);
+        QCOMPARE(cb.keyValue(), -1);
 
         QSignalSpy keyChanged(&cb, &KeyedComboBox::keyChanged);
         QSignalSpy changed(&cb, &KeyedComboBox::changed);
-        cb.SetKeyValue(2); // something else first
-        cb.SetKeyValue(key);
+        cb.setKeyValue(2); // something else first
+        cb.setKeyValue(key);
         QCOMPARE(cb.currentIndex(), index);
-        QCOMPARE(cb.KeyValue(), keyValue);
+        QCOMPARE(cb.keyValue(), keyValue);
         QCOMPARE(keyChanged.count(), 2);
         QCOMPARE(keyChanged.last().at(0).toInt(), keyValue);
         // Setting the key from code is no change by the user.
@@ -195,67 +195,67 @@ private slots:
     void comboUserPick()
     {
         KeyedComboBox cb;
-        cb.CodedItems()->Add(0, QStringLiteral("Select location"));
-        cb.CodedItems()->Add(5, QStringLiteral("Freezer A"));
-        cb.CodedItems()->Add(9, QStringLiteral("Rack 2"));
-        cb.SetKeyValue(0);
+        cb.codedItems()->add(0, QStringLiteral("Select location"));
+        cb.codedItems()->add(5, QStringLiteral("Freezer A"));
+        cb.codedItems()->add(9, QStringLiteral("Rack 2"));
+        cb.setKeyValue(0);
         QList<int> seenInChange;
-        connect(&cb, &KeyedComboBox::changed, this, [&] { seenInChange << cb.KeyValue(); });
+        connect(&cb, &KeyedComboBox::changed, this, [&] { seenInChange << cb.keyValue(); });
         QSignalSpy keyChanged(&cb, &KeyedComboBox::keyChanged);
         cb.show();
         QTest::keyClick(&cb, Qt::Key_Down);
         QTest::keyClick(&cb, Qt::Key_Down);
         QCOMPARE(seenInChange, (QList<int>{5, 9}));
         QCOMPARE(keyChanged.count(), 2);
-        QCOMPARE(cb.KeyValue(), 9);
+        QCOMPARE(cb.keyValue(), 9);
     }
 
     void comboFirstAndClear()
     {
         KeyedComboBox cb;
-        QVERIFY_THROWS_EXCEPTION(EListError, cb.First());
-        cb.CodedItems()->Add(4, QStringLiteral("a"));
-        cb.CodedItems()->Add(8, QStringLiteral("b"));
-        cb.SetKeyValue(8);
-        cb.First();
-        QCOMPARE(cb.KeyValue(), 4);
+        QVERIFY_THROWS_EXCEPTION(EListError, cb.selectFirst());
+        cb.codedItems()->add(4, QStringLiteral("a"));
+        cb.codedItems()->add(8, QStringLiteral("b"));
+        cb.setKeyValue(8);
+        cb.selectFirst();
+        QCOMPARE(cb.keyValue(), 4);
         QCOMPARE(cb.currentIndex(), 0);
         cb.clear();
         QCOMPARE(cb.count(), 0);
-        QCOMPARE(cb.Keys()->Count(), 0);
+        QCOMPARE(cb.keys()->count(), 0);
         QCOMPARE(cb.currentIndex(), -1);
-        QCOMPARE(cb.KeyValue(), -1);
+        QCOMPARE(cb.keyValue(), -1);
     }
 
     void codedItemsDelete()
     {
         KeyedComboBox cb;
-        cb.CodedItems()->Add(0, QStringLiteral("Select location"));
-        cb.CodedItems()->Add(5, QStringLiteral("Freezer A"));
-        cb.CodedItems()->Add(9, QStringLiteral("Rack 2"));
-        cb.CodedItems()->Delete(7); // not present: nothing changes
-        QCOMPARE(cb.CodedItems()->Items(), (QStringList{QStringLiteral("Select location"), QStringLiteral("Freezer A"),
+        cb.codedItems()->add(0, QStringLiteral("Select location"));
+        cb.codedItems()->add(5, QStringLiteral("Freezer A"));
+        cb.codedItems()->add(9, QStringLiteral("Rack 2"));
+        cb.codedItems()->remove(7); // not present: nothing changes
+        QCOMPARE(cb.codedItems()->items(), (QStringList{QStringLiteral("Select location"), QStringLiteral("Freezer A"),
                                                         QStringLiteral("Rack 2")}));
-        QCOMPARE(cb.Keys()->Count(), 3);
-        cb.CodedItems()->Delete(5);
-        QCOMPARE(cb.CodedItems()->Items(), (QStringList{QStringLiteral("Select location"), QStringLiteral("Rack 2")}));
-        QCOMPARE(cb.Keys()->Get(1), 9);
-        cb.CodedItems()->Clear();
+        QCOMPARE(cb.keys()->count(), 3);
+        cb.codedItems()->remove(5);
+        QCOMPARE(cb.codedItems()->items(), (QStringList{QStringLiteral("Select location"), QStringLiteral("Rack 2")}));
+        QCOMPARE(cb.keys()->at(1), 9);
+        cb.codedItems()->clear();
         QCOMPARE(cb.count(), 0);
-        QCOMPARE(cb.Keys()->Count(), 0);
+        QCOMPARE(cb.keys()->count(), 0);
     }
 
     void sortedComboKeepsKeysInStep()
     {
         KeyedComboBox cb;
-        cb.SetSorted(true);
-        cb.CodedItems()->Add(3, QStringLiteral("Rack"));
-        cb.CodedItems()->Add(1, QStringLiteral("attic"));
-        cb.CodedItems()->Add(2, QStringLiteral("Freezer"));
-        QCOMPARE(cb.CodedItems()->Items(),
+        cb.setSorted(true);
+        cb.codedItems()->add(3, QStringLiteral("Rack"));
+        cb.codedItems()->add(1, QStringLiteral("attic"));
+        cb.codedItems()->add(2, QStringLiteral("Freezer"));
+        QCOMPARE(cb.codedItems()->items(),
                  (QStringList{QStringLiteral("attic"), QStringLiteral("Freezer"), QStringLiteral("Rack")}));
-        QCOMPARE((QList<int>{cb.Keys()->Get(0), cb.Keys()->Get(1), cb.Keys()->Get(2)}), (QList<int>{1, 2, 3}));
-        cb.SetKeyValue(2);
+        QCOMPARE((QList<int>{cb.keys()->at(0), cb.keys()->at(1), cb.keys()->at(2)}), (QList<int>{1, 2, 3}));
+        cb.setKeyValue(2);
         QCOMPARE(cb.currentText(), QStringLiteral("Freezer"));
     }
 };

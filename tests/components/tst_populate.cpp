@@ -12,8 +12,8 @@ namespace
 QList<int> keysOf(const KeyedComboBox &cb)
 {
     QList<int> keys;
-    for (int i = 0; i < cb.Keys()->Count(); ++i)
-        keys << cb.Keys()->Get(i);
+    for (int i = 0; i < cb.keys()->count(); ++i)
+        keys << cb.keys()->at(i);
     return keys;
 }
 } // namespace
@@ -38,16 +38,16 @@ private slots:
         TestWorld w;
         DataModule &dmod = w.openData();
         KeyedComboBox cb;
-        cb.CodedItems()->Add(77, QStringLiteral("left over"));
+        cb.codedItems()->add(77, QStringLiteral("left over"));
         if (routine == 0)
-            PopulateSpeciesCB(dmod, &cb);
+            populateSpecies(dmod, &cb);
         else if (routine == 1)
-            PopulateLocationsCB(dmod, &cb);
+            populateLocations(dmod, &cb);
         else
-            PopulatePlasmidsCB(dmod, &cb);
-        QCOMPARE(cb.CodedItems()->Items(), QStringList{first});
+            populatePlasmids(dmod, &cb);
+        QCOMPARE(cb.codedItems()->items(), QStringList{first});
         QCOMPARE(keysOf(cb), QList<int>{0});
-        QCOMPARE(cb.KeyValue(), 0);
+        QCOMPARE(cb.keyValue(), 0);
         QCOMPARE(cb.currentIndex(), 0);
     }
 
@@ -61,24 +61,24 @@ private slots:
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (4, 'Yeast')"));
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'E. coli')"));
         KeyedComboBox cb;
-        PopulateLocationsCB(dmod, &cb);
-        QCOMPARE(cb.CodedItems()->Items(), (QStringList{QStringLiteral("Select location"), QStringLiteral("Freezer A"),
+        populateLocations(dmod, &cb);
+        QCOMPARE(cb.codedItems()->items(), (QStringList{QStringLiteral("Select location"), QStringLiteral("Freezer A"),
                                                         QStringLiteral("Rack 2"), QStringLiteral("Shelf")}));
         QCOMPARE(keysOf(cb), (QList<int>{0, 9, 5, 2}));
 
-        PopulateSpeciesCB(dmod, &cb);
-        QCOMPARE(cb.CodedItems()->Items(),
+        populateSpecies(dmod, &cb);
+        QCOMPARE(cb.codedItems()->items(),
                  (QStringList{QStringLiteral("All species"), QStringLiteral("E. coli"), QStringLiteral("Yeast")}));
         QCOMPARE(keysOf(cb), (QList<int>{0, 1, 4}));
 
         // Refilled after a location was deleted: keys match the texts index for index.
         w.exec(QStringLiteral("DELETE FROM LOCATIONS WHERE ID = 9"));
-        PopulateLocationsCB(dmod, &cb);
+        populateLocations(dmod, &cb);
         QCOMPARE(keysOf(cb), (QList<int>{0, 5, 2}));
         cb.show();
         QTest::keyClick(&cb, Qt::Key_Down);
         QCOMPARE(cb.currentText(), QStringLiteral("Rack 2"));
-        QCOMPARE(cb.KeyValue(), 5);
+        QCOMPARE(cb.keyValue(), 5);
     }
 
     void plasmidsFollowTheSearch()
@@ -89,8 +89,8 @@ private slots:
         w.exec(QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO) VALUES (2, 'pB', 1)"));
         w.exec(QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO) VALUES (3, 'pC', 3)"));
         KeyedComboBox cb;
-        PopulatePlasmidsCB(dmod, &cb);
-        QCOMPARE(cb.CodedItems()->Items(), (QStringList{QStringLiteral("Select plasmid"), QStringLiteral("pB"),
+        populatePlasmids(dmod, &cb);
+        QCOMPARE(cb.codedItems()->items(), (QStringList{QStringLiteral("Select plasmid"), QStringLiteral("pB"),
                                                         QStringLiteral("pA"), QStringLiteral("pC")}));
         QCOMPARE(keysOf(cb), (QList<int>{0, 2, 1, 3}));
 
@@ -98,7 +98,7 @@ private slots:
         dmod.query(Kind::Plasmid)
             ->setSql(
                 {QStringLiteral("select * from plasmid where name <> 'pB'"), QStringLiteral("order by plasmidno")});
-        PopulatePlasmidsCB(dmod, &cb);
+        populatePlasmids(dmod, &cb);
         QCOMPARE(keysOf(cb), (QList<int>{0, 1, 3}));
     }
 };

@@ -24,14 +24,14 @@ private slots:
         QFETCH(QString, table);
         TestWorld w;
         DataModule &d = w.openData();
-        StatementQuery &util = *d.UtilQuery();
+        StatementQuery &util = *d.utilQuery();
         const int start = table == QStringLiteral("USERACCOUNT") ? 2 : 1; // admin holds 1
-        QCOMPARE(Allocation::GetNextFreeID(util, table), start);
+        QCOMPARE(Allocation::nextFreeId(util, table), start);
         // The largest key governs, also with the rows below it gone.
         w.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (41)").arg(table));
         w.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (40)").arg(table));
         w.exec(QStringLiteral("DELETE FROM %1 WHERE ID < 41").arg(table));
-        QCOMPARE(Allocation::GetNextFreeID(util, table), 42);
+        QCOMPARE(Allocation::nextFreeId(util, table), 42);
         QVERIFY(!util.isOpen());
         QCOMPARE(util.text(), QStringLiteral("SELECT MAX(ID)+1 AS MAXID FROM ") + table);
     }
@@ -57,17 +57,17 @@ private slots:
         QFETCH(int, which);
         TestWorld w;
         DataModule &d = w.openData();
-        StatementQuery &util = *d.UtilQuery();
+        StatementQuery &util = *d.utilQuery();
         auto next = [&] {
             switch (which) {
             case 0:
-                return Allocation::GetNextFreePlasmidNumber(util);
+                return Allocation::nextFreePlasmidNumber(util);
             case 1:
-                return Allocation::GetNextFreeOligoNumber(util);
+                return Allocation::nextFreeOligoNumber(util);
             case 2:
-                return Allocation::GetNextFreeAntibodyNumber(util);
+                return Allocation::nextFreeAntibodyNumber(util);
             default:
-                return Allocation::GetNextFreeINVENTORYNO(util);
+                return Allocation::nextFreeInventoryNumber(util);
             }
         };
         QCOMPARE(next(), 1);
@@ -86,18 +86,18 @@ private slots:
     {
         TestWorld w;
         DataModule &d = w.openData();
-        StatementQuery &util = *d.UtilQuery();
+        StatementQuery &util = *d.utilQuery();
         int id = 0;
         for (int no : {1, 2, 7})
             w.exec(
                 QStringLiteral("INSERT INTO STRAINS (ID, SPECIESID, STRAINNO) VALUES (%1, 3, %2)").arg(++id).arg(no));
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, SPECIESID, STRAINNO) VALUES (%1, 4, 100)").arg(++id));
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, SPECIESID, STRAINNO) VALUES (%1, 0, 4)").arg(++id));
-        QCOMPARE(Allocation::GetNextSpeciesFreeSTRAINNO(util, 3), 8);
+        QCOMPARE(Allocation::nextFreeStrainNumber(util, 3), 8);
         QCOMPARE(util.text(), QStringLiteral("SELECT MAX(STRAINNO)+1 AS MAXID FROM STRAINS WHERE SPECIESID = 3"));
-        QCOMPARE(Allocation::GetNextSpeciesFreeSTRAINNO(util, 5), 1);
-        QCOMPARE(Allocation::GetNextSpeciesFreeSTRAINNO(util, 0), 5);
-        QCOMPARE(Allocation::GetNextSpeciesFreeSTRAINNO(util, -1), 1);
+        QCOMPARE(Allocation::nextFreeStrainNumber(util, 5), 1);
+        QCOMPARE(Allocation::nextFreeStrainNumber(util, 0), 5);
+        QCOMPARE(Allocation::nextFreeStrainNumber(util, -1), 1);
     }
 
     void failingQueryRaisesTheEngineError()
@@ -105,7 +105,7 @@ private slots:
         TestWorld w;
         DataModule &d = w.openData();
         try {
-            Allocation::GetNextFreeID(*d.UtilQuery(), QStringLiteral("NOSUCHTABLE"));
+            Allocation::nextFreeId(*d.utilQuery(), QStringLiteral("NOSUCHTABLE"));
             QFAIL("no error");
         } catch (const DbError &e) {
             QVERIFY2(e.engineText().contains(QStringLiteral("NOSUCHTABLE")), qPrintable(e.engineText()));

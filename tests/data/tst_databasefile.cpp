@@ -80,7 +80,7 @@ private slots:
         const QString inUse = w.folder() + QStringLiteral("lab.fdb");
         QVERIFY(QFile::rename(w.dbPath(), inUse));
         createDatabase(w.dbPath(), false);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), inUse);
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), inUse);
         DataModule &d = w.openData();
         QCOMPARE(d.databasePath(), inUse);
         w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME) VALUES (1, 'just typed')"));
@@ -212,7 +212,7 @@ private slots:
         d.changeDatabase(w.prompter); // file dialog cancelled: silent
         QVERIFY(w.prompter.messages().isEmpty());
         QCOMPARE(w.prompter.fileDialogs.last().title, QStringLiteral("Change database"));
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), w.dbPath());
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), w.dbPath());
 
         const QString other = w.folder() + QStringLiteral("other.fdb");
         createDatabase(other, false);
@@ -220,7 +220,7 @@ private slots:
         w.prompter.fileAnswers << other;
         d.changeDatabase(w.prompter);
         QCOMPARE(w.prompter.messages(), QStringList{QStringLiteral("Please restart Brevanta to load new database.")});
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), other);
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), other);
         // Work goes on in the old file until the next start.
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'old file')"));
         QCOMPARE(d.databasePath(), w.dbPath());
@@ -267,7 +267,7 @@ private slots:
             w.prompter.textAnswers << typed;
         d.changeDatabase(w.prompter);
         QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")),
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")),
                  stored.isEmpty() ? w.dbPath() : stored);
         QCOMPARE(w.prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(d.databasePath(), w.dbPath());
@@ -312,7 +312,7 @@ private slots:
             QVERIFY(QDir(w.folder()).mkdir(QStringLiteral("share")));
         const QString other = w.folder() + QStringLiteral("other.fdb");
         createDatabase(other, false);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), stored);
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), stored);
         auto resolve = [&](const QString &v) {
             return v == QStringLiteral("<stored>") ? stored : v == QStringLiteral("<other>") ? other : v;
         };
@@ -334,7 +334,7 @@ private slots:
         QVERIFY2(asked.first().contains(QStringLiteral("[Try again] [Choose another file..] [Create a new database] "
                                                        "[Close]")),
                  qPrintable(asked.first()));
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), resolve(kept));
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), resolve(kept));
         QCOMPARE(w.prompter.errors().size(), errors);
         if (errors)
             QVERIFY2(w.prompter.errors().first().contains(stored), qPrintable(w.prompter.errors().first()));
@@ -355,13 +355,13 @@ private slots:
         TestWorld w(false);
         const QString folder = w.folder() + QStringLiteral("labdata");
         QVERIFY(QDir(w.folder()).mkdir(QStringLiteral("labdata")));
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), folder);
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), folder);
         DataModule d;
         QVERIFY(!d.openAtStart(w.prompter));
         QCOMPARE(w.prompter.errors().size(), 1);
         QVERIFY2(w.prompter.errors().first().contains(QStringLiteral("\"%1\" names a folder").arg(folder)),
                  qPrintable(w.prompter.errors().first()));
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), folder);
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), folder);
         QVERIFY(!QFile::exists(w.dbPath()));
     }
 
@@ -378,7 +378,7 @@ private slots:
     {
         QFETCH(QString, path);
         TestWorld w(false);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path);
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), path);
         DataModule d;
         QVERIFY(!d.openAtStart(w.prompter));
         QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
@@ -386,7 +386,7 @@ private slots:
                  qPrintable(w.prompter.texts(QStringLiteral("prompt")).first()));
         QVERIFY(w.prompter.texts(QStringLiteral("choice")).isEmpty());
         QVERIFY(w.prompter.errors().isEmpty());
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), path);
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), path);
         QVERIFY(!QFile::exists(w.dbPath()));
     }
 
@@ -450,7 +450,7 @@ private slots:
             holder.write("SELECT COUNT(*) FROM USERACCOUNT;\n");
             QVERIFY(holder.waitForReadyRead(10000));
         }
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), w.dbPath());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), w.dbPath());
         const QByteArray before = [&] {
             QFile f(w.dbPath());
             f.open(QIODevice::ReadOnly);

@@ -50,17 +50,17 @@ private slots:
         if (stored == QStringLiteral("<other>"))
             stored = other;
         if (stored != QStringLiteral("<none>"))
-            WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), stored);
+            writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), stored);
         expected = expected == QStringLiteral("<default>") ? w.folder() + QStringLiteral("db.fdb") : stored;
-        QCOMPARE(DataModule::GetDBPath(), expected);
-        QCOMPARE(ReadStrFromIni(QStringLiteral("database"), QStringLiteral("path")), expected);
+        QCOMPARE(DataModule::dbPath(), expected);
+        QCOMPARE(readStringSetting(QStringLiteral("database"), QStringLiteral("path")), expected);
         if (QFile::exists(expected)) {
             DataModule &d = w.openData();
             QCOMPARE(d.databasePath(), expected);
         }
         QVERIFY(w.prompter.shown.isEmpty());
-        QCOMPARE(DataModule::GetAppData(), w.folder());
-        QVERIFY(DataModule::GetAppData().endsWith(QLatin1Char('/')));
+        QCOMPARE(DataModule::appFolder(), w.folder());
+        QVERIFY(DataModule::appFolder().endsWith(QLatin1Char('/')));
     }
 
     void browseStatementsAndObjectNames()
@@ -258,7 +258,7 @@ private slots:
     {
         TestWorld w;
         DataModule &d = w.openData();
-        StatementQuery &q = *d.UtilQuery();
+        StatementQuery &q = *d.utilQuery();
         q.setSql(QStringLiteral("SELECT MON$ISOLATION_MODE * 100 + MON$LOCK_TIMEOUT AS MODE FROM MON$TRANSACTIONS "
                                 "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
         q.open();

@@ -64,7 +64,7 @@ void press(MainWindow *fm, const char *button)
 
 void pick(KeyedComboBox *combo, int key)
 {
-    const int index = combo->Keys()->IndexOf(key);
+    const int index = combo->keys()->indexOf(key);
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 }
@@ -111,7 +111,7 @@ private slots:
     void init()
     {
         prompter().clear();
-        session().SetUserRights(0);
+        session().setUserRights(0);
         m_shell->world.exec(QStringLiteral("DELETE FROM STRAINS"));
         m_shell->world.exec(QStringLiteral("DELETE FROM PLASMID"));
     }
@@ -172,7 +172,7 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(int, rights);
         QFETCH(bool, passes);
-        session().SetUserRights(rights);
+        session().setUserRights(rights);
         fm()->importRecords(kind);
         ImportWizard *wizard = fm()->imports().wizard(kind);
         wizard->begin();
@@ -188,9 +188,9 @@ private slots:
         press(fm(), "ImportPageIntroBegin");
         QCOMPARE(currentStep(fm(), "PageControlStrainImport"), QStringLiteral("ImportPageSpecies"));
         auto *species = child<KeyedComboBox>(fm(), "SpeciesImportCB");
-        QCOMPARE(species->CodedItems()->Items(),
+        QCOMPARE(species->codedItems()->items(),
                  (QStringList{QStringLiteral("All species"), QStringLiteral("Yeast"), QStringLiteral("E. coli")}));
-        QCOMPARE(species->KeyValue(), 0);
+        QCOMPARE(species->keyValue(), 0);
         auto *next = child<QPushButton>(fm(), "ImportPageSpeciesNext");
         auto *status = child<QLabel>(fm(), "ImportPageSpeciesStatus");
         pick(species, 2);
@@ -206,7 +206,7 @@ private slots:
         press(fm(), "ImportPageSpeciesNext");
 
         auto *location = child<KeyedComboBox>(fm(), "LocationImportCB");
-        QCOMPARE(location->CodedItems()->Items().first(), QStringLiteral("Select location"));
+        QCOMPARE(location->codedItems()->items().first(), QStringLiteral("Select location"));
         pick(location, 0);
         QCOMPARE(prompter().last(), QStringLiteral("Register or select where the strains are stored."));
         QCOMPARE(child<QLabel>(fm(), "ImportPageLocationStatus")->text(), QStringLiteral("No storage selected."));
@@ -218,7 +218,7 @@ private slots:
         // The location is shared: the plasmid wizard's page shows and goes on with it.
         fm()->importRecords(Kind::Plasmid);
         press(fm(), "ImportPageIntroPlasmidBegin");
-        QCOMPARE(child<KeyedComboBox>(fm(), "ImportLocationPlasmidCB")->KeyValue(), 5);
+        QCOMPARE(child<KeyedComboBox>(fm(), "ImportLocationPlasmidCB")->keyValue(), 5);
         QVERIFY(child<QPushButton>(fm(), "ImportPageLocationPlasmidNext")->isEnabled());
         QCOMPARE(child<QLabel>(fm(), "ImportPageLocationPlasmidStatus")->text(),
                  QStringLiteral("The plasmids are stored in Shelf B, please click \"Next\""));
@@ -320,11 +320,11 @@ private slots:
         ImportUndoBar *bar = fm()->imports().undoBar(Kind::Strain);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->ids().size(), 10);
-        session().SetUserRights(2);
+        session().setUserRights(2);
         press(fm(), "UndoImportButton");
         QCOMPARE(prompter().last(), QStringLiteral("This account has insufficient rights to perform this action."));
         QCOMPARE(count(m_shell->world, "STRAINS"), 11);
-        session().SetUserRights(1);
+        session().setUserRights(1);
         prompter().answers << false;
         press(fm(), "UndoImportButton");
         QCOMPARE(prompter().questions().last(),

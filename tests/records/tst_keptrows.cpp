@@ -140,7 +140,7 @@ void TestKeptRows::textsOrderAsTheEngineOrdersThem()
     world.exec(QStringLiteral("INSERT INTO STRAINS (ID) VALUES (1000)"));
     dmod.reload(Kind::Strain);
     for (const char *field : {"NAME", "STRAINNO", "COMMENT1", "speciesname", "ID"}) {
-        SearchStatements::TitleClickSort(dmod, Kind::Strain, QString::fromLatin1(field), SearchState());
+        SearchStatements::titleClickSort(dmod, Kind::Strain, QString::fromLatin1(field), SearchState());
         QCOMPARE(dmod.dataset(Kind::Strain)->lastRefreshPath(), ClientDataset::RefreshPath::Kept);
         compareWithFullRead(*dmod.dataset(Kind::Strain), {}, QString::fromLatin1(field));
     }
@@ -260,10 +260,10 @@ void TestKeptRows::randomChangesKeepEveryRowExact()
         case 7:
         case 8:
             what = QStringLiteral("sort");
-            SearchStatements::TitleClickSort(dmod, Kind::Strain,
+            SearchStatements::titleClickSort(dmod, Kind::Strain,
                                              sortFields[static_cast<int>(m_rng.bounded(sortFields.size()))], state);
             if (m_rng.bounded(3) == 0)
-                SearchStatements::CustomTitleClickSort(
+                SearchStatements::customTitleClickSort(
                     dmod, Kind::Strain, sortFields[static_cast<int>(m_rng.bounded(sortFields.size()))], state);
             break;
         case 9:
@@ -273,9 +273,9 @@ void TestKeptRows::randomChangesKeepEveryRowExact()
             state.columnTitle = searchTitles[static_cast<int>(m_rng.bounded(searchTitles.size()))];
             state.speciesKey = m_rng.bounded(4) == 0 ? 1 + static_cast<int>(m_rng.bounded(3)) : 0;
             if (state.columnItem == 0)
-                SearchStatements::SearchAllColumns(dmod, state.speciesKey, 0, state.text);
+                SearchStatements::searchAllColumns(dmod, state.speciesKey, 0, state.text);
             else
-                SearchStatements::SearchOneColumn(dmod, state.speciesKey, 0, state.columnTitle, state.text);
+                SearchStatements::searchOneColumn(dmod, state.speciesKey, 0, state.columnTitle, state.text);
             break;
         default: {
             what = QStringLiteral("second connection");
@@ -315,7 +315,7 @@ void TestKeptRows::randomChangesKeepEveryRowExact()
             }
             // With no row shown nothing is marked and nothing read: a search reads the rows.
             if (strains.recordCount() == 0)
-                SearchStatements::SearchAllColumns(dmod, 0, 0, QString());
+                SearchStatements::searchAllColumns(dmod, 0, 0, QString());
             else
                 MarkStatements::markRows(dmod, Kind::Strain, anyIds(strains), 1);
             break;

@@ -91,9 +91,9 @@ class TestLabServer : public QObject
         const QString name = QStringLiteral("lab%1.fdb").arg(++m_databases);
         const QString path = form == QStringLiteral("host") ? m_server->hostPath(name) : m_server->portPath(name);
         createDatabase(path, false);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("User"), FirebirdServer::user());
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Password"), FirebirdServer::password());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), path);
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("User"), FirebirdServer::user());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Password"), FirebirdServer::password());
         Q_UNUSED(w);
         return path;
     }
@@ -141,9 +141,9 @@ private slots:
             path = QStringLiteral("localhost:lab");
             if (!QFileInfo::exists(m_server->aliasTarget()))
                 createDatabase(path, false);
-            WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), path);
-            WriteStrToIni(QStringLiteral("Database"), QStringLiteral("User"), FirebirdServer::user());
-            WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Password"), FirebirdServer::password());
+            writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), path);
+            writeStringSetting(QStringLiteral("Database"), QStringLiteral("User"), FirebirdServer::user());
+            writeStringSetting(QStringLiteral("Database"), QStringLiteral("Password"), FirebirdServer::password());
         } else {
             path = newServerDatabase(w, form);
         }
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(d.databasePath(), path);
         QCOMPARE(d.dataset(Kind::User)->fieldValue(QStringLiteral("NAME")).toString(), QStringLiteral("admin"));
         QVERIFY(w.prompter.shown.isEmpty());
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), path);
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), path);
     }
 
     // Without a stored user and password start-up asks once, the password
@@ -197,9 +197,9 @@ private slots:
             f.write(lines.join(QLatin1Char('\n')).toUtf8());
         }
         if (stored[0] != QStringLiteral("<none>"))
-            WriteStrToIni(QStringLiteral("Database"), QStringLiteral("User"), stored[0]);
+            writeStringSetting(QStringLiteral("Database"), QStringLiteral("User"), stored[0]);
         if (stored[1] != QStringLiteral("<none>"))
-            WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Password"), stored[1]);
+            writeStringSetting(QStringLiteral("Database"), QStringLiteral("Password"), stored[1]);
         Connection::setCredentials(QString(), QString());
         for (const QString &t : typed)
             w.prompter.textAnswers << t;
@@ -219,7 +219,7 @@ private slots:
         // Typed credentials are not written to the settings file.
         QCOMPARE(settings().contains(QStringLiteral("Database"), QStringLiteral("Password")),
                  stored[1] != QStringLiteral("<none>"));
-        QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), path);
+        QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), path);
     }
 
     // A lab user with rights on the nine tables and nothing else saves,
@@ -238,8 +238,8 @@ private slots:
                            .arg(QLatin1String(table)));
             w.closeData();
         }
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("User"), QStringLiteral("LABMATE"));
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Password"), QStringLiteral("mate"));
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("User"), QStringLiteral("LABMATE"));
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Password"), QStringLiteral("mate"));
         DataModule d;
         QVERIFY(d.openAtStart(w.prompter));
         d.loadData();

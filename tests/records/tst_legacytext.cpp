@@ -58,7 +58,7 @@ struct LegacyWorld {
                 "', 1, 4, 0)",
         };
         LegacyDatabase::exec(world.dbPath(), rows + extra);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), world.dbPath());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), world.dbPath());
     }
     DataModule &open()
     {
@@ -298,20 +298,20 @@ void TestLegacyText::searchAndSort()
     DataModule &dmod = w.open();
     ClientDataset &rows = *dmod.dataset(Kind::Strain);
     for (const QString &text : {QStringLiteral("Müller"), QStringLiteral("µl"), QStringLiteral("MÜLLER")}) {
-        SearchStatements::runMain(dmod, Kind::Strain, SearchStatements::SearchAllColumns(0, 0, text));
+        SearchStatements::runMain(dmod, Kind::Strain, SearchStatements::searchAllColumns(0, 0, text));
         QCOMPARE(rows.recordCount(), 1);
         QCOMPARE(rows.text(0, rows.fieldIndex(QStringLiteral("NAME"))), kName);
     }
     SearchStatements::runMain(
         dmod, Kind::Strain,
-        SearchStatements::SearchOneColumn(0, 0, QStringLiteral("Comment 1"), QStringLiteral("größe")));
+        SearchStatements::searchOneColumn(0, 0, QStringLiteral("Comment 1"), QStringLiteral("größe")));
     QCOMPARE(rows.recordCount(), 1);
     // A character the database cannot hold finds nothing, and is no error.
-    SearchStatements::runMain(dmod, Kind::Strain, SearchStatements::SearchAllColumns(0, 0, QStringLiteral("Δ")));
+    SearchStatements::runMain(dmod, Kind::Strain, SearchStatements::searchAllColumns(0, 0, QStringLiteral("Δ")));
     QCOMPARE(rows.recordCount(), 0);
 
     SearchState state;
-    SearchStatements::TitleClickSort(dmod, Kind::Strain, QStringLiteral("NAME"), state);
+    SearchStatements::titleClickSort(dmod, Kind::Strain, QStringLiteral("NAME"), state);
     QStringList names;
     for (int r = 0; r < rows.recordCount(); ++r)
         names << rows.text(r, rows.fieldIndex(QStringLiteral("NAME")));
@@ -325,7 +325,7 @@ void TestLegacyText::configuredLegacyEncoding()
     // 0xB9 is "ą" in Windows-1250 and "¹" in Windows-1252.
     LegacyWorld w(false,
                   {"INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, COLOR) VALUES (9, 'Wr\xB9 p\xB9k', 1, 9, 0)"});
-    WriteStrToIni(QStringLiteral("Database"), QStringLiteral("LegacyEncoding"), QStringLiteral("Windows-1250"));
+    writeStringSetting(QStringLiteral("Database"), QStringLiteral("LegacyEncoding"), QStringLiteral("Windows-1250"));
     DataModule &dmod = w.open();
     QCOMPARE(w.text(9, QStringLiteral("NAME")), QStringLiteral("Wrą pąk"));
     w.select(Kind::Strain, 9);
@@ -335,7 +335,7 @@ void TestLegacyText::configuredLegacyEncoding()
     QCOMPARE(w.raw(QStringLiteral("NAME"), 9), QByteArray("Wr\xB9 p\xB9k"));
     QCOMPARE(w.raw(QStringLiteral("COMMENT1"), 9), QByteArray("\xE6ma"));
     ClientDataset &rows = *dmod.dataset(Kind::Strain);
-    SearchStatements::runMain(dmod, Kind::Strain, SearchStatements::SearchAllColumns(0, 0, QStringLiteral("PĄK")));
+    SearchStatements::runMain(dmod, Kind::Strain, SearchStatements::searchAllColumns(0, 0, QStringLiteral("PĄK")));
     QCOMPARE(rows.recordCount(), 1);
 }
 
@@ -384,13 +384,13 @@ void TestLegacyText::conversionToUtf8()
     const QString target = w.world.folder() + QStringLiteral("utf8.fdb");
     w.world.prompter.fileAnswers << target;
     w.world.prompter.answers << true;
-    dmod.ConvertToUtf8Click(w.world.prompter);
+    dmod.convertToUtf8(w.world.prompter);
     QCOMPARE(w.world.prompter.errors(), QStringList());
     QCOMPARE(w.world.prompter.questions().size(), 1);
     QVERIFY2(w.world.prompter.questions().first().contains(QStringLiteral("rows, every row checked")),
              qPrintable(w.world.prompter.questions().first()));
     QCOMPARE(w.world.prompter.last(), QStringLiteral("Please restart Brevanta to load new database."));
-    QCOMPARE(ReadStrFromIni(QStringLiteral("Database"), QStringLiteral("Path")), target);
+    QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), target);
     QCOMPARE(w.raw(QStringLiteral("NAME"), 1), bytesOf(kName, utf8)); // the source is only read
 
     // The new file: every text column UTF8, every value as the program showed it.
@@ -428,10 +428,10 @@ void TestLegacyText::conversionToUtf8()
     // A target that exists is never replaced; a UTF8 database has nothing to convert.
     w.world.prompter.clear();
     w.world.prompter.fileAnswers << target;
-    QVERIFY_THROWS_EXCEPTION(AppError, dmod.ConvertToUtf8Click(w.world.prompter));
+    QVERIFY_THROWS_EXCEPTION(AppError, dmod.convertToUtf8(w.world.prompter));
     TestWorld other;
     other.openData();
-    other.dmod()->ConvertToUtf8Click(other.prompter);
+    other.dmod()->convertToUtf8(other.prompter);
     QCOMPARE(other.prompter.messages().size(), 1);
     QVERIFY(other.prompter.messages().first().contains(QStringLiteral("nothing to convert")));
 }

@@ -242,7 +242,7 @@ private slots:
         std::unique_ptr<RecordDialog> strain(createRecordDialog(Kind::Strain, false));
         strain->setText(QStringLiteral("STRAINNAMEEDIT"), QStringLiteral(" yeast 1 "));
         strain->setValue(QStringLiteral("strainno"), QStringLiteral("12"));
-        strain->combo(QStringLiteral("LocationCB"))->CodedItems()->Add(7, QStringLiteral("Shelf"));
+        strain->combo(QStringLiteral("LocationCB"))->codedItems()->add(7, QStringLiteral("Shelf"));
         strain->setValue(QStringLiteral("LOCATION"), 7);
         const ColumnValues values = strain->values();
         QCOMPARE(values.value(QStringLiteral("NAME")), QVariant(QStringLiteral(" yeast 1 ")));
@@ -256,7 +256,7 @@ private slots:
 
         std::unique_ptr<RecordDialog> inventory(createRecordDialog(Kind::Inventory, false));
         inventory->datePicker(QStringLiteral("DOP"))->setDate(QDate(2020, 2, 29));
-        QCOMPARE(inventory->values().value(QStringLiteral("DOP")), QVariant(ShortDateText(QDate(2020, 2, 29))));
+        QCOMPARE(inventory->values().value(QStringLiteral("DOP")), QVariant(shortDateText(QDate(2020, 2, 29))));
         QCOMPARE(inventory->columnControl(QStringLiteral("dop"))->objectName(), QStringLiteral("DOP"));
 
         std::unique_ptr<RecordDialog> inventoryEdit(createRecordDialog(Kind::Inventory, true));

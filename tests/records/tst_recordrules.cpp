@@ -56,20 +56,20 @@ private slots:
     }
 
     // The stamp has one form under every language and always fits its column.
-    void timeStamp_data()
+    void timeStampFormat_data()
     {
         QTest::addColumn<QString>("language");
         for (const char *name : {"C", "en_US", "de_DE", "fr_CA", "ar_EG", "hi_IN", "zh_CN", "fa_IR"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
-    void timeStamp()
+    void timeStampFormat()
     {
         QFETCH(QString, language);
         const QLocale before;
         QLocale::setDefault(QLocale(language));
-        const QString afternoon = TimeStamp(QDateTime(QDate(2013, 12, 28), QTime(14, 55, 59)));
-        const QString midnight = TimeStamp(QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
-        const QString now = TimeStamp();
+        const QString afternoon = timeStamp(QDateTime(QDate(2013, 12, 28), QTime(14, 55, 59)));
+        const QString midnight = timeStamp(QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+        const QString now = timeStamp();
         QLocale::setDefault(before);
         QCOMPARE(afternoon, QStringLiteral("2013-12-28 14:55:59"));
         QCOMPARE(midnight, QStringLiteral("2026-12-10 00:00:00"));
@@ -80,7 +80,7 @@ private slots:
     void shortDate()
     {
         const QLocale locale = QLocale::system();
-        QCOMPARE(ShortDateText(QDate(2013, 3, 11)), locale.toString(QDate(2013, 3, 11), QLocale::ShortFormat));
+        QCOMPARE(shortDateText(QDate(2013, 3, 11)), locale.toString(QDate(2013, 3, 11), QLocale::ShortFormat));
     }
 
     void integerConversion_data()
@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(int, value);
-        const std::optional<int> n = StrToInt(text);
+        const std::optional<int> n = textToInt(text);
         QCOMPARE(n.has_value(), ok);
         if (ok)
             QCOMPARE(*n, value);
@@ -130,7 +130,7 @@ private slots:
                         .arg(location);
         r.seed(seed);
         r.context.scripts << [&](RecordDialog &d) {
-            QCOMPARE(d.combo(QStringLiteral("LocationCB"))->KeyValue(), key);
+            QCOMPARE(d.combo(QStringLiteral("LocationCB"))->keyValue(), key);
             QCOMPARE(d.text(QStringLiteral("abnumber")),
                      location.isEmpty() ? QStringLiteral("1") : QStringLiteral("31"));
             clickSave(d);
@@ -178,7 +178,7 @@ private slots:
         };
         r.workflow.create(Kind::Inventory);
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 2, QStringLiteral("DOP")).toString(),
-                 ShortDateText(QDate(2013, 3, 11)));
+                 shortDateText(QDate(2013, 3, 11)));
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 2, QStringLiteral("INVENTORYNO")).toInt(), 6);
         QVERIFY(r.value(QStringLiteral("INVENTORY"), 2, QStringLiteral("CUSTOMID")).isNull());
 
@@ -189,7 +189,7 @@ private slots:
         };
         r.workflow.create(Kind::Inventory);
         QCOMPARE(r.value(QStringLiteral("INVENTORY"), 3, QStringLiteral("DOP")).toString(),
-                 ShortDateText(QDate(2020, 1, 31)));
+                 shortDateText(QDate(2020, 1, 31)));
 
         // The duplicate carries its source's time stamp, no colour, CUSTOMID 0 and a new number.
         r.select(Kind::Inventory, 1);

@@ -98,7 +98,7 @@ private slots:
             if (ctl.list == ComboList::Locations)
                 QCOMPARE(r.value(q(c.table), id, q(ctl.column)).toInt(), 0);
         if (c.kind == Kind::Inventory)
-            QCOMPARE(r.value(q(c.table), id, QStringLiteral("DOP")).toString(), ShortDateText(QDate(2013, 3, 11)));
+            QCOMPARE(r.value(q(c.table), id, QStringLiteral("DOP")).toString(), shortDateText(QDate(2013, 3, 11)));
     }
 
     void cancelWritesNothing_data() { addKindRows(); }

@@ -53,15 +53,15 @@ private slots:
         r.context.species = 2;
         r.context.scripts << [](RecordDialog &d) {
             KeyedComboBox *species = d.combo(QStringLiteral("SPECIESIDCB"));
-            QCOMPARE(species->CodedItems()->Items(),
+            QCOMPARE(species->codedItems()->items(),
                      (QStringList{QStringLiteral("All species"), QStringLiteral("Yeast"), QStringLiteral("E. coli")}));
-            QCOMPARE(species->KeyValue(), 2);
+            QCOMPARE(species->keyValue(), 2);
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("4"));
-            QCOMPARE(d.combo(QStringLiteral("LocationCB"))->KeyValue(), 0);
-            QCOMPARE(d.combo(QStringLiteral("StrainPlasmidCB"))->KeyValue(), 0);
+            QCOMPARE(d.combo(QStringLiteral("LocationCB"))->keyValue(), 0);
+            QCOMPARE(d.combo(QStringLiteral("StrainPlasmidCB"))->keyValue(), 0);
             typeInto(d, QStringLiteral("STRAINNO"), QStringLiteral("99"));
             pick(species, 2); // E. coli: whatever was typed is replaced
-            QCOMPARE(species->KeyValue(), 4);
+            QCOMPARE(species->keyValue(), 4);
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("7"));
             pick(species, 0); // All species: key 0 has no strains yet
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("1"));
@@ -94,7 +94,7 @@ private slots:
         r.select(Kind::Strain, 2);
         r.context.scripts << [](RecordDialog &d) {
             KeyedComboBox *species = d.combo(QStringLiteral("SPECIESIDCB"));
-            QCOMPARE(species->KeyValue(), 2);
+            QCOMPARE(species->keyValue(), 2);
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("3"));
             pick(species, 2);
             QCOMPARE(d.text(QStringLiteral("STRAINNO")), QStringLiteral("3"));
@@ -112,7 +112,7 @@ private slots:
             {QStringLiteral("INSERT INTO STRAINS (ID, NAME, SPECIESID, STRAINNO, LOCATION) VALUES (1, 'x', 9, 1, 8)")});
         r.context.scripts << [](RecordDialog &d) {
             QCOMPARE(d.combo(QStringLiteral("SPECIESIDCB"))->currentIndex(), -1);
-            QCOMPARE(d.combo(QStringLiteral("LocationCB"))->KeyValue(), -1);
+            QCOMPARE(d.combo(QStringLiteral("LocationCB"))->keyValue(), -1);
             clickSave(d);
         };
         r.workflow.editCurrent(Kind::Strain);
@@ -155,13 +155,13 @@ private slots:
                 QStringLiteral("INSERT INTO PLASMID (ID, NAME, PLASMIDNO, SELMARKER) VALUES (14, 'pT', 4, 'Tet')")});
         r.context.scripts << [&](RecordDialog &d) {
             KeyedComboBox *picker = d.combo(QStringLiteral("StrainPlasmidCB"));
-            QCOMPARE(picker->CodedItems()->Items(),
+            QCOMPARE(picker->codedItems()->items(),
                      (QStringList{QStringLiteral("Select plasmid"), QStringLiteral("pA"), QStringLiteral("pB"),
                                   QStringLiteral("pC"), QStringLiteral("pT")}));
             QVERIFY(!addButton(d)->isEnabled());
             typeInto(d, QStringLiteral("SELMARKER"), markersBefore);
             for (const QString &name : picks) {
-                pick(picker, picker->CodedItems()->Items().indexOf(name));
+                pick(picker, picker->codedItems()->items().indexOf(name));
                 QVERIFY(addButton(d)->isEnabled());
                 QTest::mouseClick(addButton(d), Qt::LeftButton);
                 // The picker keeps its choice and "Add" stays enabled.
@@ -205,7 +205,7 @@ private slots:
             for (const auto &[box, text] : expected)
                 QCOMPARE(d.text(box), text);
             QCOMPARE(d.combo(QStringLiteral("LocationCB"))->currentText(), QStringLiteral("Freezer"));
-            QCOMPARE(d.combo(QStringLiteral("SPECIESIDCB"))->KeyValue(), 0);
+            QCOMPARE(d.combo(QStringLiteral("SPECIESIDCB"))->keyValue(), 0);
             clickSave(d);
         };
         r.workflow.editCurrent(Kind::Strain);

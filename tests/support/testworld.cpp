@@ -20,7 +20,7 @@ TestWorld::TestWorld(bool createDb, bool demo)
     m_previousPrompter = setPrompter(&prompter);
     if (createDb) {
         createDatabase(dbPath(), demo);
-        WriteStrToIni(QStringLiteral("Database"), QStringLiteral("Path"), dbPath());
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), dbPath());
     }
 }
 

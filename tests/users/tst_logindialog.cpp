@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, expectedText);
         Accounts a;
         if (!stored.isEmpty())
-            WriteStrToIni(QStringLiteral("User"), QStringLiteral("Name"), stored);
+            writeStringSetting(QStringLiteral("User"), QStringLiteral("Name"), stored);
         LoginDialog login(*a.dmod, nullptr);
         login.show();
         QComboBox *cb = login.usernameCB();
@@ -97,7 +97,7 @@ private slots:
         Accounts a;
         a.world.exec(QStringLiteral("DELETE FROM USERACCOUNT"));
         QComboBox cb;
-        PopulateUserCB(&cb, *a.dmod);
+        populateUsers(&cb, *a.dmod);
         QCOMPARE(cb.count(), 1);
         QCOMPARE(cb.itemText(0), QString());
     }
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(int, rights);
         Accounts a;
-        session().SetUserRights(0);
+        session().setUserRights(0);
         QLabel version(kDesignLabel);
         LoginDialog login(*a.dmod, &version);
         login.show();
@@ -156,9 +156,9 @@ private slots:
         QCOMPARE(login.result() == QDialog::Accepted, accepted);
         QCOMPARE(a.world.prompter.messages(), messages);
         QCOMPARE(a.world.prompter.errors(), QStringList());
-        QCOMPARE(ReadStrFromIni(QStringLiteral("User"), QStringLiteral("Name")), storedName);
+        QCOMPARE(readStringSetting(QStringLiteral("User"), QStringLiteral("Name")), storedName);
         QCOMPARE(version.text(), label);
-        QCOMPARE(session().GetUserRights(), rights);
+        QCOMPARE(session().userRights(), rights);
         QCOMPARE(session().loggedInUser(), storedName);
         if (!accepted)
             QCOMPARE(login.passwordEdit()->text(), password); // kept for another try
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QCOMPARE(version.text(), QStringLiteral("Logged in as: admin | version 5    "));
         QCOMPARE(session().loggedInUser(), QStringLiteral("admin"));
-        QCOMPARE(session().GetUserRights(), 0);
+        QCOMPARE(session().userRights(), 0);
     }
 
     void enterInPasswordEdit()
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(login.result(), int(QDialog::Rejected));
         QVERIFY(!splash.isVisible());
         QCOMPARE(version.text(), kDesignLabel);
-        QCOMPARE(ReadStrFromIni(QStringLiteral("User"), QStringLiteral("Name")), QString());
+        QCOMPARE(readStringSetting(QStringLiteral("User"), QStringLiteral("Name")), QString());
         QVERIFY(a.world.prompter.shown.isEmpty());
     }
 

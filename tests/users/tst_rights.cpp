@@ -41,7 +41,7 @@ private slots:
     void startsAsLevelZero()
     {
         UserSession fresh;
-        QCOMPARE(fresh.GetUserRights(), 0);
+        QCOMPARE(fresh.userRights(), 0);
         QVERIFY(fresh.loggedInUser().isEmpty());
     }
 
@@ -69,11 +69,11 @@ private slots:
         QFETCH(bool, canDelete);
         QFETCH(bool, managesAccounts);
         QFETCH(bool, stopsStartup);
-        session().SetUserRights(level);
-        QCOMPARE(session().GetUserRights(), level);
+        session().setUserRights(level);
+        QCOMPARE(session().userRights(), level);
         QCOMPARE(session().rightsDefined(), defined);
-        QCOMPARE(session().CanWrite(), canWrite);
-        QCOMPARE(session().CanDelete(), canDelete);
+        QCOMPARE(session().canWrite(), canWrite);
+        QCOMPARE(session().canDelete(), canDelete);
         QCOMPARE(session().managesAccounts(), managesAccounts);
         QCOMPARE(session().stopsStartup(), stopsStartup);
         QCOMPARE(passes(Gate::None, *m_dmod), true);
@@ -100,9 +100,9 @@ private slots:
         QFETCH(QString, user);
         QFETCH(int, loggedInLevel);
         QFETCH(bool, admin);
-        session().SetLoggedInUser(user);
-        session().SetUserRights(loggedInLevel);
-        QCOMPARE(session().IsAdmin(*m_dmod), admin);
+        session().setLoggedInUser(user);
+        session().setUserRights(loggedInLevel);
+        QCOMPARE(session().isAdmin(*m_dmod), admin);
         QCOMPARE(passes(Gate::Admin, *m_dmod), admin);
     }
 
@@ -111,33 +111,33 @@ private slots:
         ClientDataset *users = m_dmod->dataset(Kind::User);
         users->last();
         const int row = users->currentRow();
-        session().SetLoggedInUser(QStringLiteral("admin"));
-        QVERIFY(session().IsAdmin(*m_dmod));
+        session().setLoggedInUser(QStringLiteral("admin"));
+        QVERIFY(session().isAdmin(*m_dmod));
         QCOMPARE(users->currentRow(), row);
     }
 
     void levelChangeTakesEffectForIsAdminAtOnce()
     {
-        session().SetLoggedInUser(QStringLiteral("bob"));
-        session().SetUserRights(2);
-        QVERIFY(!session().IsAdmin(*m_dmod));
+        session().setLoggedInUser(QStringLiteral("bob"));
+        session().setUserRights(2);
+        QVERIFY(!session().isAdmin(*m_dmod));
         m_world->exec(QStringLiteral("UPDATE USERACCOUNT SET RIGHTS = 0 WHERE ID = 2"));
         m_dmod->reload(Kind::User);
-        QVERIFY(session().IsAdmin(*m_dmod));
-        QVERIFY(!session().CanDelete()); // the level of the log-in stays
+        QVERIFY(session().isAdmin(*m_dmod));
+        QVERIFY(!session().canDelete()); // the level of the log-in stays
         m_world->exec(QStringLiteral("UPDATE USERACCOUNT SET RIGHTS = 2 WHERE ID = 2"));
         m_dmod->reload(Kind::User);
     }
 
     void adminCount()
     {
-        QCOMPARE(GetAdminAccounts(*m_dmod), 1);
+        QCOMPARE(adminAccountCount(*m_dmod), 1);
         m_world->exec(QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (9, 'root', 0, '')"));
-        QCOMPARE(GetAdminAccounts(*m_dmod), 2);
-        QVERIFY(!m_dmod->UtilQuery()->isOpen());
-        QCOMPARE(m_dmod->UtilQuery()->text(), QStringLiteral("SELECT * FROM USERACCOUNT WHERE RIGHTS = 0"));
+        QCOMPARE(adminAccountCount(*m_dmod), 2);
+        QVERIFY(!m_dmod->utilQuery()->isOpen());
+        QCOMPARE(m_dmod->utilQuery()->text(), QStringLiteral("SELECT * FROM USERACCOUNT WHERE RIGHTS = 0"));
         m_world->exec(QStringLiteral("DELETE FROM USERACCOUNT WHERE ID = 9"));
-        QCOMPARE(GetAdminAccounts(*m_dmod), 1);
+        QCOMPARE(adminAccountCount(*m_dmod), 1);
     }
 
     void importGates()
@@ -164,8 +164,8 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, gate);
         QFETCH(bool, passed);
-        session().SetUserRights(level);
-        session().SetLoggedInUser(QStringLiteral("bob"));
+        session().setUserRights(level);
+        session().setLoggedInUser(QStringLiteral("bob"));
         QCOMPARE(checkGate(static_cast<Gate>(gate), *m_dmod, m_world->prompter), passed);
         const QStringList expected =
             passed ? QStringList()

@@ -463,9 +463,9 @@ private slots:
         s.press("Button56");
         QVERIFY(*ran);
         QCOMPARE(s.column(QStringLiteral("admin"), "RIGHTS").toInt(), 3);
-        QVERIFY(session().CanWrite()); // the level of the log-in stays for the run
-        QVERIFY(session().CanDelete());
-        QVERIFY(!session().IsAdmin(*s.dmod)); // but the account list is read at once
+        QVERIFY(session().canWrite()); // the level of the log-in stays for the run
+        QVERIFY(session().canDelete());
+        QVERIFY(!session().isAdmin(*s.dmod)); // but the account list is read at once
         auto opened = refuseDialog();
         s.press("Button55");
         QVERIFY(!*opened);
