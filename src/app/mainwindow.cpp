@@ -1,48 +1,104 @@
 #include "app/mainwindow.h"
 
 #include "app/clicklabel.h"
+#include "app/customlistpage.h"
+#include "app/helpcommands.h"
+#include "app/mainmenus.h"
 #include "app/mainwindow_tables.h"
+#include "app/pagehost.h"
+#include "app/recordpage.h"
 #include "app/screenfit.h"
+#include "app/searchbar.h"
+#include "app/settingspage.h"
 #include "app/splashscreen.h"
+#include "app/widgetmaking.h"
 #include "components/databasetrouble.h"
 #include "components/hiddentabs.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
-#include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "import/importhost.h"
+#include "import/importkinds.h"
 #include "import/importwizards.h"
-#include "users/logindialog.h"
 #include "users/session.h"
-#include "users/useraccounts.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableView>
+#include <QVBoxLayout>
 
 namespace brevanta
 {
 
-MainWindow::MainWindow(DataModule &dmod, QWidget *parent)
-    : QMainWindow(parent), m_dmod(dmod), m_accounts(std::make_unique<UserAccounts>(dmod, this))
+namespace
+{
+using ui::makeButton;
+using ui::s;
+
+// What the import wizards ask of the window: gates, the record pages, the splash.
+class WindowImportHost : public ImportHost
+{
+public:
+    explicit WindowImportHost(MainWindow &fm) : m_fm(fm) {}
+
+    bool passBeginGate(Kind kind) override { return checkGate(importGate(kind), m_fm.dmod(), prompter()); }
+    bool passUndoGate() override { return checkGate(Gate::Delete, m_fm.dmod(), prompter()); }
+    void showRecords(Kind kind) override { m_fm.showImportedRecords(kind); }
+    void recordsRemoved(Kind) override { m_fm.updateCustomListCounts(); }
+    void withSplash(const std::function<void()> &step) override
+    {
+        SplashScreen splash;
+        splash.showNow();
+        step();
+    }
+
+private:
+    MainWindow &m_fm;
+};
+
+void hidePageTabs(QWidget *window)
+{
+    for (QTabWidget *control : window->findChildren<QTabWidget *>())
+        hideTabs(control);
+}
+
+void whiteBackground(QWidget *w)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+}
+} // namespace
+
+MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent), m_dmod(dmod)
 {
     setObjectName(QStringLiteral("Fm"));
     setWindowTitle(QStringLiteral("Brevanta Laboratory Manager"));
-    makeImportWizards();
+    m_menus = new MainMenus(*this);
+    m_host = std::make_unique<PageHost>(dmod, *this, *m_menus->customPopup(), [this] { return m_searchBar->state(); });
+    m_help = new HelpCommands(*m_host, this);
+    m_importHost = std::make_unique<WindowImportHost>(*this);
+    m_imports = new ImportWizards(m_dmod, *m_importHost, this);
     buildWindow();
     resize(1300, 667);
     connect(&m_dmod, &DataModule::speciesRefreshed, this, [this] {
         try {
-            fillSpeciesFilter();
+            m_searchBar->fillSpeciesFilter();
         } catch (const AppError &e) {
             reportDatabaseError(m_dmod, e, QStringLiteral("Filling the species list"));
         }
+    });
+    connect(m_help, &HelpCommands::statementBoxWanted, m_searchBar, &SearchBar::showStatementBox);
+    connect(m_help, &HelpCommands::importWanted, this, [this] {
+        showPage(QStringLiteral("Settingpage"));
+        showSettingsPage(QStringLiteral("ImportMainPage"));
     });
 }
 
@@ -65,10 +121,10 @@ void MainWindow::startUp()
 
     m_buildNumber = 3;
     if (readBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup")))
-        checkForUpdates(false);
+        m_help->checkForUpdates(m_buildNumber, false);
     auto splash = std::make_unique<SplashScreen>();
     splash->showNow();
-    hidePageTabs();
+    hidePageTabs(this);
     showPage(QStringLiteral("Strainpage"));
     m_imports->showIntros();
     setGridHelpVisible(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
@@ -76,13 +132,15 @@ void MainWindow::startUp()
         m_dmod.loadData();
         restoreWindowSize();
         m_sizeRestored = true;
-        restoreColumnOrderAndVisibility();
-        fillSpeciesFilter();
-        restoreColumnWidths();
-        m_searchCombobox->setCurrentIndex(0);
-        setSpeciesKey(readIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 0));
+        m_host->columnLayout().restoreOrderAndVisibility();
+        m_searchBar->fillSpeciesFilter();
+        m_host->columnLayout().restoreWidths();
+        // From here on the layout on screen is the stored one, so it is saved on exit.
+        m_layoutRestored = true;
+        m_searchBar->setSearchKind(0);
+        m_searchBar->setSpeciesKey(readIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 0));
         m_speciesRestored = true;
-        applySpeciesFilter();
+        m_searchBar->applySpeciesFilter();
         clearImportSelectionLabels();
         fillSearchColumns(0);
         updateCustomListCounts();
@@ -99,10 +157,10 @@ void MainWindow::startUp()
         prompter().message(QStringLiteral("User rights not defined."));
         return;
     }
-    adjustToPlatform();
+    m_help->adjustToPlatform();
     splash.reset();
     if (readBoolSetting(QStringLiteral("Welcome"), QStringLiteral("tutorial")))
-        showWelcome();
+        m_help->showWelcome();
 }
 
 void MainWindow::saveOnExit()
@@ -156,54 +214,115 @@ void MainWindow::writeSettings()
     if (m_speciesRestored)
         entries.append({QStringLiteral("Species"), QStringLiteral("id"), QString::number(speciesKey())});
     if (m_layoutRestored)
-        entries += m_layout.layoutEntries();
+        entries += m_host->columnLayout().layoutEntries();
     entries.append({QStringLiteral("HelpLabel"), QStringLiteral("GridHelp"),
                     m_dragColumnLabel->isHidden() ? QStringLiteral("0") : QStringLiteral("1")});
     settings().writeMany(entries);
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
+void MainWindow::buildWindow()
 {
-    event->accept();
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopPanel());
+    layout->addWidget(buildButtonRow());
+
+    m_pageControl = new QTabWidget(central);
+    m_pageControl->setObjectName(QStringLiteral("PageControl"));
+    m_pageControl->setDocumentMode(true);
+    const auto addRecordPage = [this](const shell::RecordPageSpec &spec) {
+        QWidget *header = spec.kind == Kind::Strain ? m_searchBar->speciesFilter() : nullptr;
+        m_pageControl->addTab(new RecordPage(spec, *m_host, header, m_imports->undoBar(spec.kind), this),
+                              s(shell::kindNoun(spec.kind)));
+    };
+    // Inventory comes last, after the custom pages.
+    for (int i = 0; i < 4; ++i)
+        addRecordPage(shell::kRecordPages[i]);
+    m_settings = new SettingsPage(*m_host, *m_imports, this, this);
+    m_pageControl->addTab(m_settings, QStringLiteral("Settings"));
+    for (const shell::CustomPageSpec &spec : shell::kCustomPages) {
+        m_customPages.append(new CustomListPage(spec, *m_host, this));
+        m_pageControl->addTab(m_customPages.last(), QStringLiteral("Custom list"));
+    }
+    addRecordPage(shell::kRecordPages[4]);
+    layout->addWidget(m_pageControl, 1);
+    setCentralWidget(central);
+
+    m_menus->buildMainMenu();
+    hidePageTabs(this);
 }
 
-void MainWindow::showPage(const QString &name)
+QWidget *MainWindow::buildTopPanel()
 {
-    if (QWidget *page = m_pageControl->findChild<QWidget *>(name))
-        m_pageControl->setCurrentWidget(page);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(113);
+    whiteBackground(panel);
+
+    auto *picture = new QLabel(QStringLiteral("Brevanta"), panel);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setStyleSheet(QStringLiteral("color:#1d5f8a;font-size:34px;font-weight:bold;padding-left:16px"));
+
+    m_versionLabel = new QLabel(QStringLiteral("version 5"), panel);
+    m_versionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    m_searchBar = new SearchBar(*m_host, panel, [this] { return currentCustomKind(); });
+    connect(m_searchBar, &SearchBar::kindChosen, this, &MainWindow::showSearchKindPage);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_versionLabel);
+    right->addStretch();
+    right->addLayout(m_searchBar->searchRow());
+    auto *layout = new QHBoxLayout(panel);
+    layout->addWidget(picture);
+    layout->addSpacing(40);
+    layout->addLayout(right, 1);
+    layout->addWidget(m_searchBar->statementBox());
+    layout->addWidget(m_searchBar->goButton(), 0, Qt::AlignTop);
+    return panel;
 }
 
-void MainWindow::showSettingsPage(const QString &name)
+QWidget *MainWindow::buildButtonRow()
 {
-    if (QWidget *page = m_settingsPageControl->findChild<QWidget *>(name))
-        m_settingsPageControl->setCurrentWidget(page);
-}
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("ButtonPanel"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 6, 8, 6);
+    for (const shell::KindPageSpec &spec : shell::kKindPages) {
+        QPushButton *button = makeButton(spec.button, s(spec.caption), row);
+        button->setFixedSize(120, 54);
+        const Kind kind = spec.kind;
+        connect(button, &QPushButton::clicked, this, [this, kind] { showKindPage(kind); });
+        layout->addWidget(button);
+        m_kindButtons.append(button);
+    }
+    layout->addSpacing(24);
+    m_customButton = makeButton("CustomButton", QStringLiteral("Custom list"), row);
+    m_customButton->setFixedSize(120, 54);
+    connect(m_customButton, &QPushButton::clicked, this, &MainWindow::showCustomList);
+    layout->addWidget(m_customButton);
+    QPushButton *settings = makeButton("SettingsMenuButton", QStringLiteral("Settings"), row);
+    settings->setFixedSize(120, 54);
+    connect(settings, &QPushButton::clicked, this, &MainWindow::showSettings);
+    layout->addWidget(settings);
 
-QString MainWindow::currentPageName() const
-{
-    return m_pageControl->currentWidget() ? m_pageControl->currentWidget()->objectName() : QString();
-}
-
-QString MainWindow::currentSettingsPageName() const
-{
-    return m_settingsPageControl->currentWidget() ? m_settingsPageControl->currentWidget()->objectName() : QString();
-}
-
-RecordGrid *MainWindow::grid(const QString &name) const
-{
-    return findChild<RecordGrid *>(name);
-}
-
-void MainWindow::hidePageTabs()
-{
-    for (QTabWidget *control : findChildren<QTabWidget *>())
-        hideTabs(control);
-}
-
-void MainWindow::setGridHelpVisible(bool visible)
-{
-    m_dragColumnLabel->setVisible(visible);
-    m_hideLabel->setVisible(visible);
+    m_dragColumnLabel = new QLabel(
+        QStringLiteral("Drag a column to change order and click to sort data. Hold CTRL to make multiple selections."),
+        row);
+    m_dragColumnLabel->setObjectName(QStringLiteral("DragColumnLabel"));
+    m_dragColumnLabel->setWordWrap(true);
+    m_dragColumnLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_dragColumnLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_hideLabel = new ClickLabel(QStringLiteral("Hide"), row);
+    m_hideLabel->setObjectName(QStringLiteral("HideLabel"));
+    connect(m_hideLabel, &ClickLabel::clicked, this, [this] { setGridHelpVisible(false); });
+    layout->addWidget(m_dragColumnLabel, 1);
+    layout->addWidget(m_hideLabel);
+    return row;
 }
 
 } // namespace brevanta

@@ -1,7 +1,9 @@
 #pragma once
 
-// The main window described as data: its pages, grids, buttons and commands
-// per kind. Only the builders and MainWindow's files read these tables.
+// The main window described as data: its pages, grids, buttons, pop-up menus
+// and menu items per kind. The page classes (RecordPage, CustomListPage,
+// ReferenceListPage, SettingsPage), MainMenus and MainWindow build themselves
+// from these rows; a new kind or page is a new row here.
 
 #include "core/kind.h"
 
@@ -95,6 +97,33 @@ inline constexpr ReferencePageSpec kReferencePages[] = {
     {Kind::Antibiotic, "Antibiotics", "Antibiotics", "AntibioticGrid", "Button49", "Button50", "Button51", nullptr},
     {Kind::Species, "SpeciesPage", "Species", "SpeciesGrid", "Button33", "Button35", "Button36", "SpeciesPrintButton"},
 };
+
+// A grid's pop-up menu: "Highlight" with "On" and "Off", then the items of
+// kPopupItems (pagecommands.h) and, for the five main kinds, "Add  to Custom list".
+struct PopupSpec {
+    Kind kind;
+    const char *popup;
+    const char *highlight;
+    const char *on;
+    const char *off;
+    const char *addCustom; // nullptr: the kind has no custom list
+    bool selection;        // marks and duplicates the selected rows, else the current row
+};
+inline constexpr PopupSpec kPopups[] = {
+    {Kind::Strain, "StrainPopup", "Markup1", "On1", "Off1", "CopytoCustomlist1", true},
+    {Kind::Oligo, "OligoPopup", "MenuItem13", "MenuItem14", "MenuItem15", "AddtoCustomlist1", true},
+    {Kind::Antibody, "AntibodyPopup", "MenuItem16", "MenuItem17", "MenuItem18", "AddtoCustomlist2", true},
+    {Kind::Plasmid, "PlasmidPopup", "MenuItem19", "MenuItem20", "MenuItem21", "AddtoCustomlist3", true},
+    {Kind::Inventory, "InventoryPopup", "MenuItem293", "MenuItem294", "MenuItem295", "MenuItem301", true},
+    {Kind::Species, "SpeciesPopup", "Highlight1", "On2", "Off2", nullptr, false},
+};
+inline const PopupSpec *popupOf(Kind kind)
+{
+    for (const PopupSpec &spec : kPopups)
+        if (spec.kind == kind)
+            return &spec;
+    return nullptr;
+}
 
 // A menu item or button that acts on one kind.
 struct KindItemSpec {

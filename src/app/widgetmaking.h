@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
@@ -10,7 +11,7 @@
 namespace brevanta
 {
 
-// Small builders shared by the main window's page builders.
+// Small builders shared by the main window's pages.
 namespace ui
 {
 
@@ -27,11 +28,28 @@ inline QPushButton *makeButton(const char *name, const QString &caption, QWidget
     return button;
 }
 
+// A page's bold heading.
+inline QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    return label;
+}
+
+// A plain page of a page control, named.
+inline QWidget *namedPage(const char *name, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(s(name));
+    return page;
+}
+
 // One button of a page's row of commands.
 struct CommandButton {
     const char *name;
     const char *caption;
     std::function<void()> run;
+    QPushButton **made = nullptr; // receives the button, for a page that wires keys to it
 };
 
 // The row of command buttons under a page's grid, left-aligned.
@@ -41,6 +59,8 @@ inline QHBoxLayout *commandRow(QWidget *page, std::initializer_list<CommandButto
     for (const CommandButton &c : commands) {
         QPushButton *button = makeButton(c.name, s(c.caption), page);
         QObject::connect(button, &QPushButton::clicked, page, c.run);
+        if (c.made)
+            *c.made = button;
         row->addWidget(button);
     }
     row->addStretch();

@@ -1,7 +1,6 @@
 #include "app/windowcontext.h"
 
-#include "app/mainwindow.h"
-#include "browse/gridcolumns.h"
+#include "app/pagehost.h"
 #include "browse/recordgrid.h"
 #include "data/clientdataset.h"
 #include "users/session.h"
@@ -26,13 +25,7 @@ bool WindowContext::canDelete() const
 
 RecordGrid *WindowContext::mainGrid(Kind kind) const
 {
-    // The grid that shows the kind's own rows (not its custom list).
-    for (int i = 0; i < GridColumns::specCount(); ++i) {
-        const GridSpec &spec = GridColumns::specs()[i];
-        if (spec.kind == kind && !spec.custom())
-            return m_window.findChild<RecordGrid *>(spec.objectName());
-    }
-    return nullptr;
+    return m_host.mainGrid(kind);
 }
 
 QList<int> WindowContext::selectedIds(Kind kind, const ClientDataset &rows) const
@@ -44,7 +37,7 @@ QList<int> WindowContext::selectedIds(Kind kind, const ClientDataset &rows) cons
 
 QList<int> WindowContext::currentIds(Kind kind) const
 {
-    const ClientDataset &rows = *m_window.dmod().dataset(kind);
+    const ClientDataset &rows = *m_host.dmod().dataset(kind);
     return RecordContext::selectedIds(kind, rows);
 }
 
@@ -62,7 +55,7 @@ QList<int> WindowContext::commandIds(Kind kind) const
 
 int WindowContext::speciesFilterKey() const
 {
-    return m_window.speciesKey();
+    return m_host.searchState().speciesKey;
 }
 
 QWidget *WindowContext::dialogOwner() const

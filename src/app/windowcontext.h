@@ -5,16 +5,17 @@
 namespace brevanta
 {
 
+class PageHost;
 class RecordGrid;
-class MainWindow;
 
 // What the record workflow, the colour marks and the custom lists read from
-// the main window: the logged-in account's gates, the grids' selected rows,
-// the species filter and the window that owns the record dialogs.
+// the main window: the logged-in account's gates, the grids' selected rows
+// (through the page host), the species filter and the window that owns the
+// record dialogs.
 class WindowContext : public RecordContext
 {
 public:
-    explicit WindowContext(MainWindow &window) : m_window(window) {}
+    WindowContext(PageHost &host, QWidget &window) : m_host(host), m_window(window) {}
 
     int rightsLevel() const override;
     // The session's gates: a level outside 0..3 passes none.
@@ -37,7 +38,8 @@ public:
     RecordGrid *mainGrid(Kind kind) const;
 
 private:
-    MainWindow &m_window;
+    PageHost &m_host;
+    QWidget &m_window;
 };
 
 } // namespace brevanta

@@ -48,12 +48,6 @@ const BrowseKind *mainKind(int searchKind)
     return kind ? &browseKind(*kind) : nullptr;
 }
 
-const BrowseKind *customKind(int pagePosition)
-{
-    const std::optional<Kind> kind = kindOfCustomPage(pagePosition);
-    return kind ? &browseKind(*kind) : nullptr;
-}
-
 void run(BrowseQuery *query, ClientDataset *dataset, const std::function<void()> &reread, const QStringList &lines,
          RowAfter after)
 {
@@ -192,34 +186,52 @@ QStringList sortAllColumnsSearch(int speciesKey, int searchKind, const QString &
     return mainStatement(*b, speciesKey, condition, {orderLine(orderColumn)});
 }
 
+QStringList searchCustomAllColumns(Kind kind, const QString &text)
+{
+    if (!isMainKind(kind))
+        return {};
+    const BrowseKind &b = browseKind(kind);
+    const QStringList condition =
+        text.isEmpty() ? QStringList() : allColumnsConditionLines(b.kind, b.customAllColumns, text);
+    return customStatement(b, condition, s(b.customOrder));
+}
+
+QStringList searchCustomOneColumn(Kind kind, const QString &columnTitle, const QString &text)
+{
+    if (!isMainKind(kind))
+        return {};
+    const BrowseKind &b = browseKind(kind);
+    const QStringList condition =
+        text.isEmpty() ? QStringList() : QStringList{oneColumnConditionLine(b.kind, columnTitle, text)};
+    return customStatement(b, condition, orderLine(columnOfTitle(b.kind, columnTitle)));
+}
+
+QStringList sortCustomAllColumnsSearch(Kind kind, const QString &text, const QString &orderColumn)
+{
+    if (!isMainKind(kind))
+        return {};
+    const BrowseKind &b = browseKind(kind);
+    const QStringList condition =
+        text.isEmpty() ? QStringList() : allColumnsConditionLines(b.kind, b.customSortAllColumns, text);
+    return customStatement(b, condition, orderLine(orderColumn));
+}
+
 QStringList searchCustomAllColumns(int pagePosition, const QString &text)
 {
-    const BrowseKind *b = customKind(pagePosition);
-    if (!b)
-        return {};
-    const QStringList condition =
-        text.isEmpty() ? QStringList() : allColumnsConditionLines(b->kind, b->customAllColumns, text);
-    return customStatement(*b, condition, s(b->customOrder));
+    const std::optional<Kind> kind = kindOfCustomPage(pagePosition);
+    return kind ? searchCustomAllColumns(*kind, text) : QStringList();
 }
 
 QStringList searchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text)
 {
-    const BrowseKind *b = customKind(pagePosition);
-    if (!b)
-        return {};
-    const QStringList condition =
-        text.isEmpty() ? QStringList() : QStringList{oneColumnConditionLine(b->kind, columnTitle, text)};
-    return customStatement(*b, condition, orderLine(columnOfTitle(b->kind, columnTitle)));
+    const std::optional<Kind> kind = kindOfCustomPage(pagePosition);
+    return kind ? searchCustomOneColumn(*kind, columnTitle, text) : QStringList();
 }
 
 QStringList sortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn)
 {
-    const BrowseKind *b = customKind(pagePosition);
-    if (!b)
-        return {};
-    const QStringList condition =
-        text.isEmpty() ? QStringList() : allColumnsConditionLines(b->kind, b->customSortAllColumns, text);
-    return customStatement(*b, condition, orderLine(orderColumn));
+    const std::optional<Kind> kind = kindOfCustomPage(pagePosition);
+    return kind ? sortCustomAllColumnsSearch(*kind, text, orderColumn) : QStringList();
 }
 
 void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after)
@@ -240,10 +252,16 @@ void searchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QS
         runMain(dmod, *kind, searchAllColumns(speciesKey, searchKind, text));
 }
 
+void searchCustomAllColumns(DataModule &dmod, Kind kind, const QString &text)
+{
+    if (isMainKind(kind))
+        runCustom(dmod, kind, searchCustomAllColumns(kind, text));
+}
+
 void searchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
-        runCustom(dmod, *kind, searchCustomAllColumns(pagePosition, text));
+        searchCustomAllColumns(dmod, *kind, text);
 }
 
 void searchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
@@ -252,10 +270,16 @@ void searchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QSt
         runMain(dmod, *kind, searchOneColumn(speciesKey, searchKind, columnTitle, text));
 }
 
+void searchCustomOneColumn(DataModule &dmod, Kind kind, const QString &columnTitle, const QString &text)
+{
+    if (isMainKind(kind))
+        runCustom(dmod, kind, searchCustomOneColumn(kind, columnTitle, text));
+}
+
 void searchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text)
 {
     if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
-        runCustom(dmod, *kind, searchCustomOneColumn(pagePosition, columnTitle, text));
+        searchCustomOneColumn(dmod, *kind, columnTitle, text);
 }
 
 void sortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
@@ -265,13 +289,18 @@ void sortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, cons
         runMain(dmod, *kind, sortAllColumnsSearch(speciesKey, searchKind, text, orderColumn), RowAfter::First);
 }
 
+void sortCustomAllColumnsSearch(DataModule &dmod, Kind kind, const QString &text, const QString &orderColumn)
+{
+    if (!isMainKind(kind))
+        return;
+    const RowAfter after = browseKind(kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep;
+    runCustom(dmod, kind, sortCustomAllColumnsSearch(kind, text, orderColumn), after);
+}
+
 void sortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn)
 {
-    if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition)) {
-        const RowAfter after =
-            browseKind(*kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep;
-        runCustom(dmod, *kind, sortCustomAllColumnsSearch(pagePosition, text, orderColumn), after);
-    }
+    if (const std::optional<Kind> kind = kindOfCustomPage(pagePosition))
+        sortCustomAllColumnsSearch(dmod, *kind, text, orderColumn);
 }
 
 } // namespace SearchStatements

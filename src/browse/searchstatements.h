@@ -16,8 +16,10 @@ namespace brevanta
 // the kind's browse query and re-read its client dataset.
 //
 // Search kinds: 0 strains, 1 oligos, 2 plasmids, 3 antibodies, 4 inventories.
-// Custom pages: 5 strains, 6 oligos, 7 plasmids, 8 antibodies, 9 inventory.
-// A search kind or page position outside these gives no lines (nothing runs).
+// A custom list is named by its kind; the forms taking a page position (5
+// strains, 6 oligos, 7 plasmids, 8 antibodies, 9 inventory) only forward to
+// them. A search kind, kind or page position outside these gives no lines
+// (nothing runs).
 namespace SearchStatements
 {
 
@@ -57,13 +59,16 @@ QString orderLine(const QString &column);
 // ---------------------------------------------------------------- builders
 
 QStringList searchAllColumns(int speciesKey, int searchKind, const QString &text);
+QStringList searchCustomAllColumns(Kind kind, const QString &text);
 QStringList searchCustomAllColumns(int pagePosition, const QString &text);
 QStringList searchOneColumn(int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
+QStringList searchCustomOneColumn(Kind kind, const QString &columnTitle, const QString &text);
 QStringList searchCustomOneColumn(int pagePosition, const QString &columnTitle, const QString &text);
 // What the all-columns searches build for the text, ordered by orderColumn.
 // An empty text gives the kind's unfiltered rows (strains: of the species),
 // ordered by orderColumn.
 QStringList sortAllColumnsSearch(int speciesKey, int searchKind, const QString &text, const QString &orderColumn);
+QStringList sortCustomAllColumnsSearch(Kind kind, const QString &text, const QString &orderColumn);
 QStringList sortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn);
 
 // ---------------------------------------------------------------- run step
@@ -83,11 +88,14 @@ void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter a
 
 // The search bar's procedures: build and run. They throw DbError.
 void searchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text);
+void searchCustomAllColumns(DataModule &dmod, Kind kind, const QString &text);
 void searchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text);
 void searchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text);
+void searchCustomOneColumn(DataModule &dmod, Kind kind, const QString &columnTitle, const QString &text);
 void searchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text);
 void sortAllColumnsSearch(DataModule &dmod, int speciesKey, int searchKind, const QString &text,
                           const QString &orderColumn);
+void sortCustomAllColumnsSearch(DataModule &dmod, Kind kind, const QString &text, const QString &orderColumn);
 void sortCustomAllColumnsSearch(DataModule &dmod, int pagePosition, const QString &text, const QString &orderColumn);
 
 } // namespace SearchStatements

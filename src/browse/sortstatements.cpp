@@ -40,7 +40,7 @@ QStringList customTitleClickSort(Kind kind, const QString &field, const SearchSt
     const BrowseKind &b = browseKind(kind);
     const QString order = sortColumnOfField(kind, field);
     if (!state.text.isEmpty() && state.columnItem == 0)
-        return sortCustomAllColumnsSearch(b.customPage, state.text, order);
+        return sortCustomAllColumnsSearch(b.kind, state.text, order);
 
     QStringList lines{b.first()};
     const bool hasText = !state.text.isEmpty();

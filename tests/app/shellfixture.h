@@ -4,7 +4,11 @@
 // real dialog, start the main window, answer modal dialogs, press controls.
 
 #include "app/clicklabel.h"
+#include "app/helpcommands.h"
 #include "app/mainwindow.h"
+#include "app/welcomewindow.h"
+#include "browse/gridsetting.h"
+#include "browse/recordgrid.h"
 #include "data/datamodule.h"
 #include "users/logindialog.h"
 #include "users/session.h"
@@ -19,6 +23,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 

@@ -80,9 +80,9 @@ class TestHelpWindows : public QObject
     // A welcome window of the started shell (the one of the start when still open).
     WelcomeWindow *welcome()
     {
-        if (!m_fm->welcomeForm())
-            m_fm->showWelcome();
-        return m_fm->welcomeForm();
+        if (!m_fm->help().welcomeForm())
+            m_fm->help().showWelcome();
+        return m_fm->help().welcomeForm();
     }
 
 private slots:
@@ -114,7 +114,7 @@ private slots:
     void startUpChecksSilentlyAndShowsTheWelcomeWindow()
     {
         QCOMPARE(m_server->requests, QStringList{kVersion});
-        WelcomeWindow *w = m_fm->welcomeForm();
+        WelcomeWindow *w = m_fm->help().welcomeForm();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
@@ -150,10 +150,10 @@ private slots:
     void welcomeCheckBoxShowsTheSetting()
     {
         writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), false);
-        delete m_fm->welcomeForm();
+        delete m_fm->help().welcomeForm();
         QVERIFY(!welcome()->checkForUpdateCheck()->isChecked());
         writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), true);
-        delete m_fm->welcomeForm();
+        delete m_fm->help().welcomeForm();
         QVERIFY(welcome()->checkForUpdateCheck()->isChecked());
     }
 
@@ -208,7 +208,7 @@ private slots:
         const int requests = m_server->requests.size();
         auto next = startShell(*m_world->dmod(), QStringLiteral("admin"), QString());
         QVERIFY(next);
-        QVERIFY(!next->welcomeForm());
+        QVERIFY(!next->help().welcomeForm());
         QCOMPARE(m_server->requests.size(), requests); // no update check either
         QVERIFY(prompter().shown.isEmpty());
         next.reset();
@@ -226,7 +226,7 @@ private slots:
                  QStringList{QStringLiteral("You do not have the latest version of Brevanta.\n\nWould you like to "
                                             "download the new version?")});
         QCOMPARE(prompter().shown.first().kind, QStringLiteral("question"));
-        QVERIFY(next->welcomeForm()); // the start-up went on after No
+        QVERIFY(next->help().welcomeForm()); // the start-up went on after No
     }
 
     void checkForUpdatesOnDemand()
@@ -374,7 +374,7 @@ private slots:
         for (QWidget *w : m_fm->findChildren<QWidget *>())
             w->setStyle(nullptr);
 
-        m_fm->adjustToPlatform(osName);
+        m_fm->help().adjustToPlatform(osName);
         QCOMPARE(prompter().messages(), message ? QStringList{kClassicMessage} : QStringList());
         QCOMPARE(stored("OS", "Win7_theme_disabled"), message ? QStringLiteral("1") : storedBefore);
         for (const char *name : kClassicGrids) {
@@ -391,7 +391,7 @@ private slots:
         }
         // At the next start only the look changes.
         prompter().clear();
-        m_fm->adjustToPlatform(osName);
+        m_fm->help().adjustToPlatform(osName);
         QCOMPARE(prompter().messages(), QStringList());
     }
 };

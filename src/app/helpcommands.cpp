@@ -1,24 +1,20 @@
-// The "Video tutorials" and "Help" menus, the update check, the welcome
-// window, the about box and the adjustment of the grids' look to the
-// operating system.
-
-#include "app/mainwindow.h"
+#include "app/helpcommands.h"
 
 #include "app/aboutdialog.h"
 #include "app/mainwindow_tables.h"
 #include "app/osversion.h"
+#include "app/pagehost.h"
 #include "app/updatecheck.h"
-#include "app/welcomewindow.h"
 #include "app/widgetmaking.h"
+#include "browse/recordgrid.h"
 #include "core/apppaths.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "data/datamodule.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -51,7 +47,9 @@ void openWebPage(const QString &url)
 }
 } // namespace
 
-void MainWindow::openTutorial(const QString &path)
+HelpCommands::HelpCommands(PageHost &host, QWidget *window) : QObject(window), m_host(host), m_window(window) {}
+
+void HelpCommands::openTutorial(const QString &path)
 {
     const QString url = sitePage(path);
     if (url.isEmpty())
@@ -61,45 +59,49 @@ void MainWindow::openTutorial(const QString &path)
         openWebPage(url);
 }
 
-void MainWindow::openHomepage()
+void HelpCommands::openHomepage()
 {
     const QString url = sitePage(QStringLiteral("/"));
     if (!url.isEmpty())
         openWebPage(url);
 }
 
-void MainWindow::showAbout()
+void HelpCommands::showAbout()
 {
     QString web = UpdateCheck::siteAddress(QString());
-    AboutDialog about(web, QString::fromUtf8(BREVANTA_CONTACT_MAIL), this);
-    connect(&about, &AboutDialog::revealStatementBox, this, &MainWindow::showStatementBox);
+    AboutDialog about(web, QString::fromUtf8(BREVANTA_CONTACT_MAIL), m_window);
+    connect(&about, &AboutDialog::revealStatementBox, this, &HelpCommands::statementBoxWanted);
     about.exec();
 }
 
-void MainWindow::showStatementBox()
-{
-    m_sqlmemo->show();
-    m_goSqlButton->show();
-}
-
-void MainWindow::checkForUpdates(bool reportUpToDate)
+void HelpCommands::checkForUpdates(int ownBuild, bool reportUpToDate)
 {
     UpdateCheck::Setup setup;
     setup.baseAddress = UpdateCheck::configuredBaseAddress();
-    setup.ownBuild = m_buildNumber;
+    setup.ownBuild = ownBuild;
     setup.executablePath = QCoreApplication::applicationFilePath();
-    setup.releaseDatabase = [this] { m_dmod.closeConnection(); };
+    DataModule *dmod = &m_host.dmod();
+    setup.releaseDatabase = [dmod] { dmod->closeConnection(); };
     // The new program runs: this one ends at once, without the save on exit.
     setup.endProcess = [] { std::_Exit(0); };
     UpdateCheck(setup).checkForUpdates(reportUpToDate);
 }
 
-void MainWindow::adjustToPlatform()
+void HelpCommands::showWelcome()
+{
+    auto *welcome = new WelcomeWindow(m_window);
+    connect(welcome, &WelcomeWindow::startTutorial, this, [this] { openTutorial(ui::s(shell::kTutorials[0].path)); });
+    connect(welcome, &WelcomeWindow::startImport, this, &HelpCommands::importWanted);
+    m_welcomeForm = welcome;
+    welcome->show();
+}
+
+void HelpCommands::adjustToPlatform()
 {
     adjustToPlatform(osDisplayName());
 }
 
-void MainWindow::adjustToPlatform(const QString &osName)
+void HelpCommands::adjustToPlatform(const QString &osName)
 {
     if (!wantsClassicGridLook(osName))
         return;
@@ -117,7 +119,7 @@ void MainWindow::adjustToPlatform(const QString &osName)
         m_classicStyle = QStyleFactory::create(QStringLiteral("Windows"));
         if (!m_classicStyle)
             return;
-        m_classicStyle->setParent(this);
+        m_classicStyle->setParent(m_window); // goes after the grids that use it
     }
     // The record and list grids; the account grid keeps its look.
     QStringList grids;
@@ -128,7 +130,7 @@ void MainWindow::adjustToPlatform(const QString &osName)
     for (const shell::CustomPageSpec &spec : shell::kCustomPages)
         grids << ui::s(spec.grid);
     for (const QString &name : grids) {
-        RecordGrid *g = grid(name);
+        RecordGrid *g = m_host.grid(name);
         if (!g)
             continue;
         g->setStyle(m_classicStyle);
@@ -136,18 +138,6 @@ void MainWindow::adjustToPlatform(const QString &osName)
         for (QWidget *part : g->findChildren<QWidget *>())
             part->setStyle(m_classicStyle);
     }
-}
-
-void MainWindow::showWelcome()
-{
-    auto *welcome = new WelcomeWindow(this);
-    connect(welcome, &WelcomeWindow::startTutorial, this, [this] { openTutorial(ui::s(shell::kTutorials[0].path)); });
-    connect(welcome, &WelcomeWindow::startImport, this, [this] {
-        showPage(QStringLiteral("Settingpage"));
-        showSettingsPage(QStringLiteral("ImportMainPage"));
-    });
-    m_welcomeForm = welcome;
-    welcome->show();
 }
 
 } // namespace brevanta

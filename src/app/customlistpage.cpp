@@ -1,0 +1,54 @@
+#include "app/customlistpage.h"
+
+#include "app/pagehost.h"
+#include "app/widgetmaking.h"
+#include "browse/recordgrid.h"
+#include "reports/printmenus.h"
+#include "reports/reportcommands.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brevanta
+{
+
+CustomListPage::CustomListPage(const shell::CustomPageSpec &spec, PageHost &host, QWidget *parent)
+    : QWidget(parent), m_host(host), m_kind(spec.kind)
+{
+    setObjectName(ui::s(spec.page));
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QLabel(QStringLiteral("Custom list: ") + ui::s(spec.menuCaption), this);
+    header->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    layout->addWidget(header);
+    m_grid = host.makeGrid(spec.grid, this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(ui::commandRow(this, {
+                                               {spec.removeButton, "Remove", [this] { removeCurrent(); }, &m_remove},
+                                               {spec.print, "Print", [this] { print(); }},
+                                               {spec.clear, "Clear list", [this] { clear(); }},
+                                           }));
+    connect(m_grid, &RecordGrid::deleteKeyReleased, m_remove, &QPushButton::click);
+    if (const PrintMenuSpec *menu = printMenuFor(m_kind, true))
+        m_grid->setPopupMenu(host.reports().menu(printMenuIndex(*menu)));
+}
+
+void CustomListPage::removeCurrent()
+{
+    m_host.customLists().removeCurrent(m_kind);
+}
+
+void CustomListPage::print()
+{
+    if (const PrintMenuSpec *menu = printMenuFor(m_kind, true))
+        m_host.reports().menu(printMenuIndex(*menu))->popup(QCursor::pos());
+}
+
+void CustomListPage::clear()
+{
+    m_host.customLists().clear(m_kind);
+}
+
+} // namespace brevanta

@@ -1,0 +1,244 @@
+#include "app/searchbar.h"
+
+#include "app/pagehost.h"
+#include "app/widgetmaking.h"
+#include "browse/browsekinds.h"
+#include "browse/searchstatements.h"
+#include "components/databasetrouble.h"
+#include "components/enterrelease.h"
+#include "components/keyedcombobox.h"
+#include "components/populate.h"
+#include "core/errors.h"
+#include "core/prompter.h"
+#include "data/statementquery.h"
+#include "users/session.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace brevanta
+{
+
+namespace
+{
+
+// A click reaches the search box's click handler.
+class SearchEditClickWatcher : public QObject
+{
+public:
+    SearchEditClickWatcher(QObject *parent, std::function<void()> clicked)
+        : QObject(parent), m_clicked(std::move(clicked))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_clicked();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+// The kind whose ticked columns a section of the column choice offers
+// (section 4, the custom lists, offers none).
+std::optional<Kind> kindOfColumnSection(int section)
+{
+    switch (section) {
+    case 0:
+        return Kind::Strain;
+    case 1:
+        return Kind::Oligo;
+    case 2:
+        return Kind::Plasmid;
+    case 3:
+        return Kind::Antibody;
+    case 5:
+        return Kind::Inventory;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+SearchBar::SearchBar(PageHost &host, QWidget *panel, std::function<std::optional<Kind>()> currentCustomKind)
+    : QObject(panel), m_host(host), m_currentCustomKind(std::move(currentCustomKind))
+{
+    m_searchEdit = new QLineEdit(panel);
+    m_searchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    m_searchEdit->setFixedWidth(209);
+    m_searchEdit->setFrame(false);
+    m_searchEdit->setStyleSheet(QStringLiteral("font-family:Tahoma;font-size:13px;border-bottom:1px solid #999"));
+    m_searchCombobox = new QComboBox(panel);
+    m_searchCombobox->setObjectName(QStringLiteral("SearchCombobox"));
+    m_searchCombobox->setFixedWidth(146);
+    m_searchCombobox->addItems({QStringLiteral("strains"), QStringLiteral("oligos"), QStringLiteral("plasmids"),
+                                QStringLiteral("antibodies"), QStringLiteral("inventories"),
+                                QStringLiteral("custom list")});
+    m_searchColumnCB = new QComboBox(panel);
+    m_searchColumnCB->setObjectName(QStringLiteral("SearchColumnCB"));
+    m_searchColumnCB->setFixedWidth(121);
+    m_searchColumnCB->setMaxVisibleItems(20);
+    auto *hint = new QLabel(QStringLiteral("Press Enter to search."), panel);
+    hint->setObjectName(QStringLiteral("AdvancedSearchLabel"));
+    m_searchRow = new QHBoxLayout;
+    m_searchRow->addWidget(m_searchEdit);
+    m_searchRow->addWidget(m_searchCombobox);
+    m_searchRow->addWidget(m_searchColumnCB);
+    m_searchRow->addWidget(hint);
+    m_searchRow->addStretch();
+
+    m_sqlmemo = new QPlainTextEdit(panel);
+    m_sqlmemo->setObjectName(QStringLiteral("sqlmemo"));
+    m_sqlmemo->setFixedSize(260, 60);
+    m_sqlmemo->hide();
+    m_goSqlButton = ui::makeButton("GoSqlButton", QStringLiteral("Go"), panel);
+    m_goSqlButton->hide();
+
+    // The species filter goes to the strain page, which takes it as its own child.
+    m_speciesRow = new QWidget;
+    m_speciesCB = new KeyedComboBox(m_speciesRow);
+    m_speciesCB->setObjectName(QStringLiteral("SpeciesCB"));
+    m_speciesCB->setMaxVisibleItems(20);
+    m_speciesCB->setMinimumWidth(220);
+    auto *filter = new QHBoxLayout(m_speciesRow);
+    filter->setContentsMargins(0, 0, 0, 0);
+    filter->addWidget(new QLabel(QStringLiteral("Species:"), m_speciesRow));
+    filter->addWidget(m_speciesCB);
+    filter->addStretch();
+
+    // Enter pressed and released in the search box searches.
+    connect(new EnterRelease(m_searchEdit), &EnterRelease::released, this, &SearchBar::search);
+    m_searchEdit->installEventFilter(new SearchEditClickWatcher(this, [this] { clearSearchHint(); }));
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &SearchBar::searchTextChanged);
+    connect(m_searchCombobox, &QComboBox::activated, this, &SearchBar::kindChosen);
+    connect(m_goSqlButton, &QPushButton::clicked, this, &SearchBar::runFreeSql);
+    connect(m_speciesCB, &KeyedComboBox::changed, this, &SearchBar::filterBySpecies);
+}
+
+int SearchBar::searchKind() const
+{
+    return m_searchCombobox->currentIndex();
+}
+
+void SearchBar::setSearchKind(int item)
+{
+    m_searchCombobox->setCurrentIndex(item);
+}
+
+SearchState SearchBar::state() const
+{
+    return {m_searchEdit->text(), m_searchColumnCB->currentIndex(), m_searchColumnCB->currentText(), speciesKey()};
+}
+
+void SearchBar::search()
+{
+    DataModule &dmod = m_host.dmod();
+    const QString text = m_searchEdit->text();
+    const int column = m_searchColumnCB->currentIndex();
+    const int kind = searchKind();
+    try {
+        if (kind != kCustomSearchKind) {
+            if (column == 0)
+                SearchStatements::searchAllColumns(dmod, speciesKey(), kind, text);
+            else if (column > 0)
+                SearchStatements::searchOneColumn(dmod, speciesKey(), kind, m_searchColumnCB->currentText(), text);
+        } else if (const std::optional<Kind> custom = m_currentCustomKind()) {
+            // The custom lists search the list on screen, named by its kind.
+            if (column == 0)
+                SearchStatements::searchCustomAllColumns(dmod, *custom, text);
+            else if (column > 0)
+                SearchStatements::searchCustomOneColumn(dmod, *custom, m_searchColumnCB->currentText(), text);
+        }
+    } catch (const AppError &e) {
+        // Connected again: the search runs on the new connection.
+        if (reportDatabaseError(dmod, e, QStringLiteral("The search")))
+            search();
+    }
+}
+
+void SearchBar::searchTextChanged()
+{
+    // Typing does not search; emptying the box shows every row again.
+    if (m_searchEdit->text().isEmpty())
+        search();
+}
+
+void SearchBar::clearSearchHint()
+{
+    m_searchCombobox->update();
+    if (m_searchEdit->text() == QLatin1String("Search"))
+        m_searchEdit->clear();
+}
+
+void SearchBar::fillSearchColumns(int section)
+{
+    m_searchColumnCB->clear();
+    m_searchColumnCB->addItem(QStringLiteral("All columns"));
+    if (const std::optional<Kind> kind = kindOfColumnSection(section))
+        m_searchColumnCB->addItems(m_host.columnLayout().tickedTitles(*kind));
+    m_searchColumnCB->setCurrentIndex(0);
+}
+
+void SearchBar::fillSpeciesFilter()
+{
+    populateSpecies(m_host.dmod(), m_speciesCB);
+}
+
+int SearchBar::speciesKey() const
+{
+    return m_speciesCB->keyValue();
+}
+
+void SearchBar::setSpeciesKey(int key)
+{
+    m_speciesCB->setKeyValue(key);
+}
+
+void SearchBar::filterBySpecies()
+{
+    try {
+        applySpeciesFilter();
+    } catch (const AppError &e) {
+        if (reportDatabaseError(m_host.dmod(), e, QStringLiteral("Filtering by species")))
+            filterBySpecies();
+    }
+}
+
+void SearchBar::applySpeciesFilter()
+{
+    // The strain page with the custom-list choice (every custom list was empty): nothing to filter.
+    if (searchKind() != kCustomSearchKind)
+        SearchStatements::searchAllColumns(m_host.dmod(), speciesKey(), searchKind(), QString());
+}
+
+void SearchBar::showStatementBox()
+{
+    m_sqlmemo->show();
+    m_goSqlButton->show();
+}
+
+void SearchBar::runFreeSql()
+{
+    DataModule &dmod = m_host.dmod();
+    if (!checkGate(Gate::Admin, dmod, prompter()))
+        return;
+    try {
+        StatementQuery *q = dmod.utilQuery();
+        q->setSql(m_sqlmemo->toPlainText());
+        q->execSql();
+    } catch (const AppError &e) {
+        reportDatabaseError(dmod, e, QStringLiteral("The SQL statement"));
+    }
+}
+
+} // namespace brevanta
