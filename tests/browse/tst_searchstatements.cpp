@@ -1,5 +1,6 @@
 // The search statements, line by line, for every kind: all columns and one
 // column, with and without text, species key and custom-list flag.
+#include "browse/browsekinds.h"
 #include "browse/searchstatements.h"
 
 #include <QTest>
@@ -380,6 +381,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         QCOMPARE(SearchStatements::searchCustomAllColumns(page, text), expected);
+        // The main window names the list by its kind: the same lines.
+        if (const std::optional<Kind> kind = kindOfCustomPage(page))
+            QCOMPARE(SearchStatements::searchCustomAllColumns(*kind, text), expected);
     }
 
     void searchCustomOneColumn_data()
@@ -432,6 +436,17 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         QCOMPARE(SearchStatements::searchCustomOneColumn(page, title, text), expected);
+        if (const std::optional<Kind> kind = kindOfCustomPage(page))
+            QCOMPARE(SearchStatements::searchCustomOneColumn(*kind, title, text), expected);
+    }
+
+    void customSearchesOfAListlessKindBuildNothing()
+    {
+        for (Kind kind : {Kind::Species, Kind::Location, Kind::Antibiotic, Kind::User}) {
+            QVERIFY(SearchStatements::searchCustomAllColumns(kind, u("x")).isEmpty());
+            QVERIFY(SearchStatements::searchCustomOneColumn(kind, u("Name"), u("x")).isEmpty());
+            QVERIFY(SearchStatements::sortCustomAllColumnsSearch(kind, u("x"), u("NAME")).isEmpty());
+        }
     }
 
     void sortAllColumnsSearch_data()
@@ -502,6 +517,8 @@ private slots:
         QFETCH(QString, order);
         QFETCH(QStringList, expected);
         QCOMPARE(SearchStatements::sortCustomAllColumnsSearch(page, QStringLiteral("abc"), order), expected);
+        if (const std::optional<Kind> kind = kindOfCustomPage(page))
+            QCOMPARE(SearchStatements::sortCustomAllColumnsSearch(*kind, QStringLiteral("abc"), order), expected);
     }
 
     // What goes between '%' and '%': upper case as the engine maps it, quotes doubled.
