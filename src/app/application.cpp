@@ -8,9 +8,16 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTextStream>
 
 #include <cstdio>
+
+// The icons are a resource of a static library: it is registered by name.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace brevanta
 {
@@ -78,11 +85,23 @@ int runApplication(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brevanta"));
+    QApplication::setWindowIcon(applicationIcon());
+    // The desktop matches the windows to brevanta.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brevanta"));
     QtPrompter dialogs;
     setPrompter(&dialogs);
     const int result = runProgram();
     setPrompter(nullptr);
     return result;
+}
+
+QIcon applicationIcon()
+{
+    initIconResource();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/brevanta-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace brevanta

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QIcon;
 class QTextStream;
 
 namespace brevanta
@@ -24,5 +25,8 @@ std::optional<int> handleCommandLine(const QStringList &arguments, QTextStream &
 // with its start-up sequence and the message loop until it closes. Returns
 // 1 when the database cannot be opened.
 int runProgram();
+
+// The program's icon in every size it is drawn in; every window shows it.
+QIcon applicationIcon();
 
 } // namespace brevanta

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -11,6 +12,7 @@ namespace brevanta
 namespace
 {
 QString g_folder;
+QString g_settingsFolder;
 QString g_settingsName;
 
 QString withSeparator(QString dir)
@@ -21,19 +23,59 @@ QString withSeparator(QString dir)
     return dir;
 }
 
+// The executable's base name with ".ini".
+QString settingsName()
+{
+    if (g_settingsName.isEmpty()) {
+        QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        if (base.isEmpty())
+            base = QStringLiteral("brevanta");
+        g_settingsName = base + QStringLiteral(".ini");
+    }
+    return g_settingsName;
+}
+
+QString executableFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+// The XDG folder of this program under a generic location, created when missing.
+QString xdgFolder(QStandardPaths::StandardLocation location, const QString &fallback)
+{
+    QString base = QStandardPaths::writableLocation(location);
+    if (base.isEmpty())
+        base = QDir::homePath() + fallback;
+    const QString folder = base + QStringLiteral("/Brevanta");
+    QDir().mkpath(folder);
+    return withSeparator(folder);
+}
+
+bool keepsFilesBesideExecutable()
+{
+    const QString exeDir = executableFolder();
+    return !exeDir.isEmpty() && !AppPaths::isInstalled() && QFileInfo(exeDir).isWritable();
+}
+
 QString resolveDefaultFolder()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    QFileInfo info(exeDir);
-    if (!exeDir.isEmpty() && info.isWritable())
-        return withSeparator(exeDir);
-    // An installed program cannot write beside itself: keep settings and the
-    // default database in the user's data folder instead.
-    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share/brevanta");
-    QDir().mkpath(data);
-    return withSeparator(data);
+    if (keepsFilesBesideExecutable())
+        return withSeparator(executableFolder());
+    return xdgFolder(QStandardPaths::GenericDataLocation, QStringLiteral("/.local/share"));
+}
+
+QString resolveSettingsFolder()
+{
+    if (keepsFilesBesideExecutable())
+        return withSeparator(executableFolder());
+    const QString folder = xdgFolder(QStandardPaths::GenericConfigLocation, QStringLiteral("/.config"));
+    // Earlier versions kept the settings of a read-only installation in the
+    // data folder: carry that file over once.
+    const QString name = settingsName();
+    const QString old = resolveDefaultFolder() + name;
+    if (!QFileInfo::exists(folder + name) && QFileInfo::exists(old))
+        QFile::copy(old, folder + name);
+    return folder;
 }
 } // namespace
 
@@ -47,17 +89,26 @@ QString AppPaths::programFolder()
 void AppPaths::setProgramFolder(const QString &dir)
 {
     g_folder = withSeparator(dir);
+    g_settingsFolder = g_folder;
+}
+
+QString AppPaths::settingsFolder()
+{
+    if (g_settingsFolder.isEmpty())
+        g_settingsFolder = resolveSettingsFolder();
+    return g_settingsFolder;
+}
+
+bool AppPaths::isInstalled()
+{
+    const QString exeDir = executableFolder();
+    return !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/../share/brevanta")).isDir() &&
+           QFileInfo(exeDir).fileName() == QStringLiteral("bin");
 }
 
 QString AppPaths::settingsFile()
 {
-    if (g_settingsName.isEmpty()) {
-        QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        if (base.isEmpty())
-            base = QStringLiteral("brevanta");
-        g_settingsName = base + QStringLiteral(".ini");
-    }
-    return programFolder() + g_settingsName;
+    return settingsFolder() + settingsName();
 }
 
 void AppPaths::setSettingsFileName(const QString &fileName)

@@ -4,6 +4,7 @@
 #include "core/settingsfile.h"
 #include "testworld.h"
 
+#include <QIcon>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextStream>
@@ -147,6 +148,16 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY2(out.contains(printed), qPrintable(out));
+    }
+
+    // The windows show the program's icon, drawn for small and large sizes.
+    void programIcon()
+    {
+        const QIcon icon = applicationIcon();
+        QVERIFY(!icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)), "icon sizes");
+        QCOMPARE(icon.pixmap(48, 48).size(), QSize(48, 48));
     }
 
     void databaseThatCannotBeOpenedEndsTheProgram()
