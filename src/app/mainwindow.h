@@ -198,6 +198,8 @@ private:
     void wireRecordCommands();
     // The custom grids' right click opens their print menus (mainwindow_reports.cpp).
     void wireReportCommands();
+    // "Labels.." beside every Print button and the barcode scanner (src/labels).
+    void wireLabelCommands();
     void buildRecordPopup(Kind kind);
     void markRows(Kind kind, const QList<int> &ids, int nValue);
     // The species filter's items from the species table.

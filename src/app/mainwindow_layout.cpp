@@ -59,6 +59,7 @@ void MainWindow::buildWindow()
     buildMainMenu();
     wireRecordCommands();
     wireReportCommands();
+    wireLabelCommands();
     hidePageTabs();
 }
 

@@ -5,10 +5,15 @@
 
 #include "app/mainwindow.h"
 #include "app/splashscreen.h"
+#include "core/settingsfile.h"
+#include "labels/labelcommands.h"
+#include "labels/recordfinder.h"
+#include "labels/scaninput.h"
 #include "reports/reportcommands.h"
 
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace brevanta
@@ -69,6 +74,34 @@ void MainWindow::wireReportCommands()
         if (spec.custom)
             if (RecordGrid *g = grid(QLatin1String(spec.grid)))
                 g->setPopupMenu(reports().menu(printMenuIndex(spec)));
+}
+
+// Labels and the scanner: the label commands add their buttons beside the
+// Print buttons; a scanned code goes to its record's page, row and dialog.
+void MainWindow::wireLabelCommands()
+{
+    auto *labels = new LabelCommands(
+        m_dmod, reports(),
+        [this](const QString &name) {
+            RecordGrid *g = grid(name);
+            return g ? g->selectedIds() : QList<int>();
+        },
+        this);
+    labels->installButtons();
+    RecordFinder::Hooks scan;
+    scan.showPage = [this](Kind kind) { showKindPage(kind); };
+    scan.showAll = [this](Kind kind, int speciesId) {
+        if (kind == Kind::Strain)
+            setSpeciesKey(speciesId);
+        const QSignalBlocker quiet(m_searchEdit);
+        m_searchEdit->clear();
+        search();
+    };
+    scan.editCurrent = [this](Kind kind) { editRecord(kind); };
+    auto *finder = new RecordFinder(m_dmod, scan, this);
+    auto *scanner = new ScanInput(this, m_searchEdit, this);
+    scanner->setMaxGap(readIntSetting(QStringLiteral("Scanner"), QStringLiteral("KeyGap"), ScanInput::kDefaultGap));
+    connect(scanner, &ScanInput::scanned, finder, &RecordFinder::go);
 }
 
 } // namespace brevanta
