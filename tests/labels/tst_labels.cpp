@@ -12,6 +12,7 @@
 #include "labels/labellayout.h"
 #include "labels/scaninput.h"
 #include "records/recorddialog.h"
+#include "reports/reportpreview.h"
 
 #define ZX_USE_UTF8 // ZXing's texts as UTF-8 std::string
 #include <ZXing/ReadBarcode.h>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,6 +312,43 @@ private slots:
             QCOMPARE(inkOutside(images[p], inside), 0);
         }
         QCOMPARE(read, expected);
+    }
+
+    // "Labels.." of a custom list: the current view in the report preview,
+    // whose Export writes the labels as the report commands write reports.
+    void customListPreviewExports()
+    {
+        const QString pdf = m_out.filePath(QStringLiteral("custom-plasmids.pdf"));
+        m_lab->world.prompter.fileAnswers = {pdf};
+        auto dialogRan = shelltest::onModal<LabelDialog>([&](LabelDialog *d) {
+            d->findChild<QRadioButton *>(QStringLiteral("LabelCurrentView"))->setChecked(true);
+            d->setSheet(QStringLiteral("24 labels 70 x 37 mm (3 x 8)"));
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("LabelPreviewButton")), Qt::LeftButton);
+        });
+        QString title;
+        int pages = 0;
+        auto previewRan = shelltest::onModal<ReportPreview>([&](ReportPreview *d) {
+            title = d->windowTitle();
+            pages = d->pageCount();
+            for (QAction *a : d->findChild<QMenu *>(QStringLiteral("PreviewExportMenu"))->actions())
+                if (a->text() == QLatin1String("PDF"))
+                    a->trigger();
+            d->reject();
+        });
+        m_lab->fm->openCustomList(Kind::Plasmid);
+        QVERIFY(shelltest::activate(m_lab->fm.get(), QStringLiteral("CustomPlasmidLabelsButton")));
+        shelltest::stopDrivers();
+        QVERIFY(*dialogRan);
+        QVERIFY(*previewRan);
+        QCOMPARE(m_lab->world.prompter.errors(), QStringList());
+        QCOMPARE(title, QStringLiteral("Labels"));
+        QCOMPARE(pages, 1);
+        QCOMPARE(labels()->lastCodes(), QStringList{QStringLiteral("BRV:P:1")});
+        QTemporaryDir folder;
+        const QList<QImage> images = renderPdf(pdf, folder.path());
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(decode(images[0], LabelSheet::preset(QStringLiteral("24 labels 70 x 37 mm (3 x 8)"))->slot(0)),
+                 QStringLiteral("BRV:P:1"));
     }
 
     // A scanner types the code and Enter, into the grid or the search box,
