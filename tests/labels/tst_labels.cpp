@@ -381,6 +381,9 @@ private slots:
         QFETCH(bool, openDialog);
         writeIntSetting(QStringLiteral("Scanner"), QStringLiteral("OpenEditDialog"), openDialog ? 1 : 0);
         MainWindow *fm = m_lab->fm.get();
+        // The test's keys come back to back; a generous gap keeps a busy machine's pause from splitting them.
+        auto *scanner = fm->findChild<ScanInput *>();
+        scanner->setMaxGap(2000);
         // The strain page filtered to yeast, so that an E. coli strain is not shown at first.
         fm->showKindPage(Kind::Strain);
         fm->setSpeciesKey(1);
@@ -420,6 +423,26 @@ private slots:
         if (into != QLatin1String("typed"))
             QCOMPARE(search->text(), QString());
         writeIntSetting(QStringLiteral("Scanner"), QStringLiteral("OpenEditDialog"), 0);
+        scanner->setMaxGap(ScanInput::kDefaultGap);
+    }
+
+    // A code typed at a person's pace into the grid is not a scan: nothing
+    // is looked up and the strain page stays.
+    void slowTypingIsNotAScan()
+    {
+        MainWindow *fm = m_lab->fm.get();
+        auto *scanner = fm->findChild<ScanInput *>();
+        QVERIFY(scanner);
+        scanner->setMaxGap(5);
+        fm->showKindPage(Kind::Strain);
+        RecordGrid *grid = m_lab->grid("StrainGrid");
+        grid->setFocus();
+        QTest::keyClicks(grid, QStringLiteral("BRV:P:7"), Qt::NoModifier, 20);
+        QTest::keyClick(grid, Qt::Key_Return, Qt::NoModifier, 20);
+        QTest::qWait(50);
+        scanner->setMaxGap(ScanInput::kDefaultGap);
+        QCOMPARE(fm->currentPageName(), QStringLiteral("Strainpage"));
+        QCOMPARE(m_lab->world.prompter.shown.size(), 0);
     }
 
     // Keys that are not a scan reach their widget unchanged, those that
