@@ -23,6 +23,7 @@
 #include "data/demodata.h"
 #include "data/statementquery.h"
 #include "import/importrun.h"
+#include "labels/labellayout.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
@@ -227,6 +228,25 @@ void reportFigures(DataModule &dmod, QJsonObject &figures)
         QDir(folder).removeRecursively();
     }
 
+    // Labels of 1,000 strains on the 65-up sheet, Data Matrix codes, as a PDF file.
+    double labels1000 = 0;
+    {
+        std::vector<int> rows = strainSet.rows();
+        rows.resize(std::min(rows.size(), static_cast<size_t>(1000)));
+        LabelOptions options;
+        options.sheet = *LabelSheet::preset(QStringLiteral("65 labels 38.1 x 21.2 mm (5 x 13)"));
+        options.fields = {QStringLiteral("speciesname"), QStringLiteral("GENOTYPE")};
+        const QString file = QDir::temp().filePath(QStringLiteral("brevanta-bench-labels.pdf"));
+        labels1000 = timeMs(
+            [&] {
+                const LabelLayout labels(Kind::Strain, *strainSet.dataset(), rows, options);
+                PdfReportWriter writer(file);
+                writeReport(labels, writer);
+            },
+            1);
+        QFile::remove(file);
+    }
+
     // From the command's rows to the preview window showing its first page.
     int previewPages = 0;
     const double previewFirst = timeMs(
@@ -255,6 +275,10 @@ void reportFigures(DataModule &dmod, QJsonObject &figures)
                    .arg(parts.join(QStringLiteral(", ")))
             << Qt::endl;
     }
+    out << QStringLiteral("%1 %2 ms")
+               .arg(QStringLiteral("labels of 1,000 strains, PDF"), -28)
+               .arg(labels1000, 9, 'f', 2)
+        << Qt::endl;
     out << QStringLiteral("%1 %2 ms (%3 pages)")
                .arg(QStringLiteral("preview of all, first page"), -28)
                .arg(previewFirst, 9, 'f', 2)
@@ -265,6 +289,7 @@ void reportFigures(DataModule &dmod, QJsonObject &figures)
     figures[QStringLiteral("report_pdf_100k_ms")] = r(pdfAll);
     figures[QStringLiteral("report_pdf_rss_growth_mb")] = r(reportRssGrowth);
     figures[QStringLiteral("report_preview_first_page_ms")] = r(previewFirst);
+    figures[QStringLiteral("labels_1000_ms")] = r(labels1000);
     for (const auto &[suffix, ms] : export1000)
         figures[QStringLiteral("export_1000_ms_") + suffix] = r(ms);
 }

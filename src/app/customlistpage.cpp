@@ -25,11 +25,14 @@ CustomListPage::CustomListPage(const shell::CustomPageSpec &spec, PageHost &host
     layout->addWidget(header);
     m_grid = host.makeGrid(spec.grid, this);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(ui::commandRow(this, {
-                                               {spec.removeButton, "Remove", [this] { removeCurrent(); }, &m_remove},
-                                               {spec.print, "Print", [this] { print(); }},
-                                               {spec.clear, "Clear list", [this] { clear(); }},
-                                           }));
+    QPushButton *printButton = nullptr;
+    QHBoxLayout *row = ui::commandRow(this, {
+                                                {spec.removeButton, "Remove", [this] { removeCurrent(); }, &m_remove},
+                                                {spec.print, "Print", [this] { print(); }, &printButton},
+                                                {spec.clear, "Clear list", [this] { clear(); }},
+                                            });
+    host.addLabelsButton(*row, *printButton, m_kind, true);
+    layout->addLayout(row);
     connect(m_grid, &RecordGrid::deleteKeyReleased, m_remove, &QPushButton::click);
     if (const PrintMenuSpec *menu = printMenuFor(m_kind, true))
         m_grid->setPopupMenu(host.reports().menu(printMenuIndex(*menu)));

@@ -21,12 +21,15 @@
 #include "import/importhost.h"
 #include "import/importkinds.h"
 #include "import/importwizards.h"
+#include "labels/recordfinder.h"
+#include "labels/scaninput.h"
 #include "users/session.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -253,6 +256,27 @@ void MainWindow::buildWindow()
 
     m_menus->buildMainMenu();
     hidePageTabs(this);
+    wireScanner();
+}
+
+// A scanned label code goes to its record's page and row, and after a
+// setting opens its edit dialog.
+void MainWindow::wireScanner()
+{
+    RecordFinder::Hooks scan;
+    scan.showPage = [this](Kind kind) { showKindPage(kind); };
+    scan.showAll = [this](Kind kind, int speciesId) {
+        if (kind == Kind::Strain)
+            m_searchBar->setSpeciesKey(speciesId);
+        const QSignalBlocker quiet(m_searchBar->searchEdit());
+        m_searchBar->searchEdit()->clear();
+        m_searchBar->search();
+    };
+    scan.editCurrent = [this](Kind kind) { m_host->records().editCurrent(kind); };
+    auto *finder = new RecordFinder(m_dmod, scan, this);
+    auto *scanner = new ScanInput(this, m_searchBar->searchEdit(), this);
+    scanner->setMaxGap(readIntSetting(QStringLiteral("Scanner"), QStringLiteral("KeyGap"), ScanInput::kDefaultGap));
+    connect(scanner, &ScanInput::scanned, finder, &RecordFinder::go);
 }
 
 QWidget *MainWindow::buildTopPanel()

@@ -109,6 +109,7 @@ private:
     // A choice of SearchCombobox: the page of that search kind.
     void showSearchKindPage();
     void setGridHelpVisible(bool visible);
+    void wireScanner();
     void databaseCommand(void (DataModule::*command)(Prompter &));
     // The kind of the custom list on screen, if one is.
     std::optional<Kind> currentCustomKind() const;

@@ -5,10 +5,14 @@
 #include "browse/recordgrid.h"
 #include "components/databasetrouble.h"
 #include "core/errors.h"
+#include "labels/labelcommands.h"
+#include "labels/labellayout.h"
 #include "reports/reportcommands.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 namespace brevanta
 {
@@ -86,6 +90,34 @@ void PageHost::sortByColumn(RecordGrid *grid, const QString &field)
         if (reportDatabaseError(m_dmod, e, QStringLiteral("Sorting the list")))
             sortByColumn(grid, field);
     }
+}
+
+LabelCommands &PageHost::labels()
+{
+    if (!m_labels)
+        m_labels = new LabelCommands(
+            m_dmod, reports(),
+            [this](const QString &name) {
+                RecordGrid *g = grid(name);
+                return g ? g->selectedIds() : QList<int>();
+            },
+            &m_window);
+    return *m_labels;
+}
+
+void PageHost::addLabelsButton(QHBoxLayout &row, QPushButton &print, Kind kind, bool custom)
+{
+    if (!labelKind(kind))
+        return;
+    labels(); // a child of the window from the first page on
+    QString name = print.objectName();
+    name.replace(QLatin1String("PrintButton"), QLatin1String("LabelsButton"));
+    auto *button = new QPushButton(QStringLiteral("Labels.."), print.parentWidget());
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    row.insertWidget(row.indexOf(&print) + 1, button);
+    QObject::connect(button, &QPushButton::clicked, &m_window,
+                     [this, kind, custom] { labels().openLabels(kind, custom); });
 }
 
 } // namespace brevanta

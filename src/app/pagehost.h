@@ -13,13 +13,16 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QMenu;
+class QPushButton;
 class QWidget;
 
 namespace brevanta
 {
 
 class DataModule;
+class LabelCommands;
 class RecordGrid;
 class ReportCommands;
 
@@ -45,6 +48,12 @@ public:
     WindowContext &recordContext() { return m_context; }
     // Made on first use: the print menus, their runs and the busy window.
     ReportCommands &reports();
+    // Made on first use: "Labels.." of the record pages and custom lists.
+    LabelCommands &labels();
+    // "Labels.." after a page's Print button in its command row (named after
+    // it: StrainLabelsButton, CustomStrainLabelsButton, ...), for the kinds
+    // that have labels.
+    void addLabelsButton(QHBoxLayout &row, QPushButton &print, Kind kind, bool custom);
     SearchState searchState() const { return m_searchState(); }
 
     // A grid of the grid table, registered under its name and with the
@@ -68,6 +77,7 @@ private:
     RecordWorkflow m_workflow;
     CustomLists m_customLists;
     std::unique_ptr<ReportCommands> m_reports;
+    LabelCommands *m_labels = nullptr;
 };
 
 } // namespace brevanta

@@ -22,15 +22,18 @@ RecordPage::RecordPage(const shell::RecordPageSpec &spec, PageHost &host, QWidge
     layout->addWidget(m_grid, 1);
 
     KindCommands *c = &m_commands;
-    layout->addLayout(
+    QPushButton *print = nullptr;
+    QHBoxLayout *row =
         ui::commandRow(this, {
                                  {spec.add, "Add new", [c] { c->add(); }},
                                  {spec.edit, "Edit", [c] { c->edit(); }},
                                  {spec.duplicate, "Duplicate", [c] { c->duplicateSelection(); }},
-                                 {spec.print, "Print", [c] { c->print(); }},
+                                 {spec.print, "Print", [c] { c->print(); }, &print},
                                  {spec.remove, "Delete", [c] { c->remove(); }, &m_remove},
                                  {spec.addCustom, "(+) Custom list", [c] { c->addToCustomList(); }, &m_addCustom},
-                             }));
+                             });
+    host.addLabelsButton(*row, *print, spec.kind, false);
+    layout->addLayout(row);
     if (undoBar)
         layout->addWidget(undoBar);
 

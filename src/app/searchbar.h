@@ -38,6 +38,8 @@ public:
     // The statement box and "Go" (hidden until the about box reveals them).
     QPlainTextEdit *statementBox() const { return m_sqlmemo; }
     QPushButton *goButton() const { return m_goSqlButton; }
+    // The search box (SearchEdit), where a scanner's code may arrive too.
+    QLineEdit *searchEdit() const { return m_searchEdit; }
     // "Species:" and SpeciesCB, for the strain page.
     QWidget *speciesFilter() const { return m_speciesRow; }
 

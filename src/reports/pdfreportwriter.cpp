@@ -85,8 +85,7 @@ void PdfReportWriter::begin(const ReportLayout &report)
     m_writer->setResolution(kResolution);
     m_writer->setTitle(t.title);
     m_writer->setCreator(QStringLiteral("Brevanta"));
-    m_writer->setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), t.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_writer->setPageLayout(report.pageLayout());
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get()))
         throw cannotWrite(m_fileName);

@@ -146,6 +146,21 @@ ReportLayout::ReportLayout(const ReportTemplate &tmpl, const ClientDataset &data
     }
 }
 
+QPageLayout ReportLayout::pageLayout() const
+{
+    const QSizeF mm = pageSize();
+    auto near = [](double a, double b) { return std::abs(a - b) < 0.5; };
+    if (near(mm.width(), 210) && near(mm.height(), 297))
+        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    if (near(mm.width(), 297) && near(mm.height(), 210))
+        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
+    // A page wider than high is the portrait size turned.
+    const bool wide = mm.width() > mm.height();
+    const QSizeF portrait = wide ? mm.transposed() : mm;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
 int ReportLayout::pageCount() const
 {
     const int n = recordCount();

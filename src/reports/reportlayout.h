@@ -4,6 +4,7 @@
 #include "reports/reporttemplate.h"
 
 #include <QFont>
+#include <QPageLayout>
 
 #include <vector>
 
@@ -27,19 +28,23 @@ double lineHeightMm(const TextStyle &style);
 // so every page holds the same number of records and any page can be laid
 // out on its own: writers and the preview ask for one page at a time and no
 // report holds all its pages. An empty data set gives one page with the
-// header and the footer.
+// header and the footer. Other page sources (label sheets) derive from it and
+// lay out their own pages; writers and the preview take any of them.
 class ReportLayout
 {
 public:
     ReportLayout(const ReportTemplate &tmpl, const ClientDataset &dataset, std::vector<int> rows);
+    virtual ~ReportLayout() = default;
 
     const ReportTemplate &reportTemplate() const { return m_tmpl; }
     int recordCount() const { return static_cast<int>(m_rows.size()); }
     int recordsPerPage() const { return m_perPage; }
-    int pageCount() const;
-    QSizeF pageSize() const { return {m_tmpl.pageWidth(), m_tmpl.pageHeight()}; }
+    virtual int pageCount() const;
+    virtual QSizeF pageSize() const { return {m_tmpl.pageWidth(), m_tmpl.pageHeight()}; }
     // Page index from 0; lays it out now.
-    Page page(int index) const;
+    virtual Page page(int index) const;
+    // The paper of the pages: A4 in its orientation, or a size of its own (a label roll).
+    QPageLayout pageLayout() const;
 
 private:
     void addBand(Page &page, Band band, double top, int record, int row) const;

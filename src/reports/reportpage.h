@@ -56,6 +56,9 @@ struct Page {
     QSizeF size;   // mm
     std::vector<PageText> texts;
     std::vector<PageLine> lines;
+    // Filled black rectangles (the modules of a label's code), drawn crisp
+    // without smoothing so that adjacent modules meet edge to edge.
+    std::vector<QRectF> fills; // mm
 };
 
 } // namespace brevanta

@@ -86,8 +86,7 @@ ReportPreview::ReportPreview(const ReportLayout &report, QWidget *parent)
     setModal(true);
 
     m_printer.setFullPage(true);
-    m_printer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), t.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_printer.setPageLayout(report.pageLayout());
     m_printer.setDocName(t.title);
 
     auto *bar = m_toolBar = new QToolBar(this);

@@ -74,6 +74,19 @@ void paintPage(QPainter &painter, const Page &page, double dpi)
 {
     const double k = dpi / 25.4;
     painter.save();
+    if (!page.fills.empty()) {
+        // Codes are drawn crisp: smoothed edges blur the modules of a small code.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        std::vector<QRectF> rects;
+        rects.reserve(page.fills.size());
+        for (const QRectF &r : page.fills)
+            rects.emplace_back(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+        painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+        painter.restore();
+    }
     QPen pen(Qt::black);
     for (const PageLine &l : page.lines) {
         pen.setWidthF(l.width * k);
