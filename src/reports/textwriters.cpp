@@ -30,16 +30,14 @@ QString escapeHtml(const QString &s)
 
 void FileReportWriter::begin(const ReportLayout &report)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
-        throw cannotWrite(m_file.fileName(), m_file.errorString());
+    m_file.begin();
     start(report);
 }
 
 void FileReportWriter::finish()
 {
     end();
-    if (!m_file.commit())
-        throw cannotWrite(m_file.fileName(), m_file.errorString());
+    m_file.commit();
 }
 
 void FileReportWriter::write(const QString &text)
@@ -49,8 +47,7 @@ void FileReportWriter::write(const QString &text)
 
 void FileReportWriter::writeBytes(const QByteArray &bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
-        throw cannotWrite(m_file.fileName(), m_file.errorString());
+    m_file.put(bytes);
 }
 
 // HTML

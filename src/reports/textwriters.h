@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/safefile.h"
 #include "reports/reportwriter.h"
 
-#include <QSaveFile>
 #include <QString>
 
 namespace brevanta
@@ -14,7 +14,7 @@ namespace brevanta
 class FileReportWriter : public ReportWriter
 {
 public:
-    explicit FileReportWriter(const QString &fileName) : m_file(fileName) {}
+    explicit FileReportWriter(const QString &fileName) : m_file(fileName, cannotWrite) {}
     void begin(const ReportLayout &report) override;
     void finish() override;
 
@@ -23,7 +23,7 @@ protected:
     void writeBytes(const QByteArray &bytes);
     virtual void start(const ReportLayout &report) = 0;
     virtual void end() {}
-    QSaveFile m_file;
+    SafeFile m_file;
 };
 
 // One HTML file, UTF-8: every page a block of its size, every text box
