@@ -5,6 +5,8 @@
 
 #include "reportfixture.h"
 
+#include "fulldisk.h"
+
 #include "core/errors.h"
 #include "reports/imagewriters.h"
 #include "reports/printmenus.h"
@@ -434,6 +436,45 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("missing")), qPrintable(e.message()));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // On a full disk every format fails naming the file and the system's
+    // reason, and leaves the files it would replace as they were and nothing
+    // of its own (a CSV once became 0 bytes, a PDF was destroyed, page images
+    // stopped with "Unknown error" and left the pages written).
+    void fullDiskKeepsOldFiles_data() { unwritableFolder_data(); }
+    void fullDiskKeepsOldFiles()
+    {
+        QFETCH(int, format);
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("a full disk needs root to mount a small tmpfs");
+        const ExportFormat f = ExportFormat(format);
+        const QString file = disk.filePath(QStringLiteral("report.") + ReportCommands::fileSuffix(f));
+        QStringList old;
+        if (f == ExportFormat::Jpeg || f == ExportFormat::Bmp || f == ExportFormat::Gif) {
+            for (int page = 1; page <= 3; ++page)
+                old << PageImageWriter::pageFileName(file, page);
+        } else {
+            old << file;
+        }
+        for (const QString &name : old) {
+            QFile o(name);
+            QVERIFY(o.open(QIODevice::WriteOnly));
+            o.write("an older export");
+        }
+        const QStringList before = disk.entries();
+        disk.fill();
+        try {
+            write(QStringLiteral("StrainReport"), f, file);
+            QFAIL("the export did not fail");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("report")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("No space left on device")), qPrintable(e.message()));
+        }
+        for (const QString &name : old)
+            QCOMPARE(readAll(name), QByteArray("an older export"));
+        QCOMPARE(disk.entries(), before);
     }
 
     void cleanupTestCase()
