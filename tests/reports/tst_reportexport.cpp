@@ -195,6 +195,53 @@ private slots:
         QVERIFY2(written == readAll(golden(file)), qPrintable(QString::fromUtf8(written)));
     }
 
+    // Values longer than their printed boxes reach every data export whole
+    // (a 100-character name once exported as its first 26 characters), and
+    // the CSV file starts with its heading row, then a row per record.
+    void longValuesExportWhole_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<int>("format");
+        for (const char *name : {"StrainReport", "StrainReportDetail"}) {
+            for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text, ExportFormat::Rtf})
+                QTest::addRow("%s %s", name, qPrintable(exportFormatCaption(f))) << QString::fromLatin1(name) << int(f);
+        }
+    }
+    void longValuesExportWhole()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(int, format);
+        QString name = QStringLiteral("Long strain name ");
+        while (name.size() < 100)
+            name += QStringLiteral("n%1 ").arg(name.size());
+        name = name.left(100).trimmed();
+        QString genotype = QStringLiteral("MATa");
+        for (int i = 0; genotype.size() < 250; ++i)
+            genotype += QStringLiteral(" gene%1-%1").arg(i);
+        genotype = genotype.left(255).trimmed();
+        m_world->exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, GENOTYPE) VALUES (99, '%1', 99, '%2')")
+                          .arg(name, genotype));
+        m_dmod->reload(Kind::Strain);
+        const QString file = write(templateName, ExportFormat(format),
+                                   QStringLiteral("long.") + ReportCommands::fileSuffix(ExportFormat(format)));
+        m_world->exec(QStringLiteral("DELETE FROM STRAINS WHERE ID = 99"));
+        m_dmod->reload(Kind::Strain);
+        const QByteArray bytes = readAll(file);
+        const QString text = ExportFormat(format) == ExportFormat::Rtf ? readRtf(bytes).body : QString::fromUtf8(bytes);
+        QVERIFY2(text.contains(name), qPrintable(text));
+        QVERIFY2(text.contains(genotype), qPrintable(text));
+        if (ExportFormat(format) != ExportFormat::Csv)
+            return;
+        const QStringList lines = text.mid(1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 22); // the headings and 21 strains
+        QVERIFY2(lines.first().startsWith(templateName == QStringLiteral("StrainReport")
+                                              ? QStringLiteral("Strain number;Name;Plasmid(s)")
+                                              : QStringLiteral("Species;Strain number;Name;Strain position")),
+                 qPrintable(lines.first()));
+        QVERIFY(!text.contains(QStringLiteral("Strains |")));
+        QVERIFY(lines.last().contains(name));
+    }
+
     void csvQuotesWhereNeeded_data()
     {
         QTest::addColumn<QString>("value");
