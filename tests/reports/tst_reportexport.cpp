@@ -232,7 +232,11 @@ private slots:
         QVERIFY2(text.contains(genotype), qPrintable(text));
         if (ExportFormat(format) != ExportFormat::Csv)
             return;
-        const QStringList lines = text.mid(1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QString body = text;
+        if (body.startsWith(QChar(0xFEFF)))
+            body.remove(0, 1);
+        const QStringList lines = body.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 22); // the headings and 21 strains
         QVERIFY2(lines.first().startsWith(templateName == QStringLiteral("StrainReport")
                                               ? QStringLiteral("Strain number;Name;Plasmid(s)")
