@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/qtprompter.h"
+#include "app/signalexit.h"
 #include "core/prompter.h"
 #include "data/datamodule.h"
 #include "users/logindialog.h"
@@ -27,14 +28,20 @@ int runProgram()
     DataModule dmod;
     if (!dmod.openAtStart(prompter()))
         return 1;
+    // SIGTERM, SIGINT and SIGHUP end the program as "Exit" does; installed
+    // once the database library has attached (it installs handlers of its own).
+    SignalExit stop;
     MainWindow fm(dmod);
     // The record, account and report dialogs are created for each use.
     {
         LoginDialog login(dmod, fm.versionLabel(), &fm);
-        if (login.exec() != QDialog::Accepted)
+        if (login.exec() != QDialog::Accepted || stop.received())
             return 0;
     }
     fm.start();
+    stop.install();
+    if (stop.received())
+        return 0;
     return QApplication::exec();
 }
 

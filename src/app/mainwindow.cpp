@@ -180,8 +180,8 @@ void MainWindow::saveOnExit()
 
 void MainWindow::restoreWindowSize()
 {
-    m_storedSize = QSize(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
-                         readIntSetting(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
+    m_storedSize = QSize(readExtentSetting(QStringLiteral("App_size"), QStringLiteral("Width"), 1200),
+                         readExtentSetting(QStringLiteral("App_size"), QStringLiteral("Height"), 700));
     resize(m_storedSize);
     const QScreen *primary = QApplication::primaryScreen();
     if (!primary)

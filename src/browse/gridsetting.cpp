@@ -293,7 +293,7 @@ void GridSetting::loadGridWidth(RecordGrid *grid, const QString &section)
     if (!grid)
         return;
     for (int p = 0; p < grid->gridColumnCount(); ++p)
-        grid->setColumnWidthAt(p, readIntSetting(section, key(p), kStoredWidthDefault));
+        grid->setColumnWidthAt(p, readExtentSetting(section, key(p), kStoredWidthDefault));
 }
 
 QVector<SettingsFile::Entry> GridSetting::gridWidthEntries(RecordGrid *grid, const QString &section) const

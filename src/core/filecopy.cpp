@@ -1,6 +1,7 @@
 #include "core/filecopy.h"
 
 #include "core/errors.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,42 +42,22 @@ void copyFile(const QString &from, const QString &to, const QString &targetName)
     if (!folder.isDir())
         throw AppError(QStringLiteral("\"%1\" is not a folder.").arg(shown(folder.filePath())));
 
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw AppError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown(named), reason(out)));
-
-    QString failure;
+    // Written beside the target and put in its place when complete: a full
+    // disk leaves an old file of that name as it was.
+    SafeFile out(to, [&named](const QString &, const QString &why) {
+        return AppError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown(named), why));
+    });
+    out.begin();
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(block.data(), block.size());
-        if (got < 0) {
-            failure = QStringLiteral("The file \"%1\" cannot be read: %2.").arg(shown(from), reason(in));
-            break;
-        }
+        if (got < 0)
+            throw AppError(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(shown(from), reason(in)));
         if (got == 0)
             break;
-        qint64 done = 0;
-        while (done < got) {
-            const qint64 put = out.write(block.constData() + done, got - done);
-            if (put <= 0)
-                break;
-            done += put;
-        }
-        if (done < got) {
-            failure = QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown(named), reason(out));
-            break;
-        }
+        out.put(QByteArray::fromRawData(block.constData(), got));
     }
-    if (failure.isEmpty() && !out.flush())
-        failure = QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown(named), reason(out));
-    out.close();
-    if (failure.isEmpty() && out.error() != QFileDevice::NoError)
-        failure = QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown(named), reason(out));
-    if (!failure.isEmpty()) {
-        if (QFileInfo(to).isFile())
-            QFile::remove(to);
-        throw AppError(failure);
-    }
+    out.commit();
 }
 
 } // namespace brevanta

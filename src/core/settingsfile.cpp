@@ -2,13 +2,15 @@
 
 #include "core/apppaths.h"
 #include "core/errors.h"
+#include "core/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace brevanta
 {
@@ -46,6 +48,21 @@ bool sameName(const QString &a, const QString &b)
 QString writeError(const QString &path, const QString &reason)
 {
     return QStringLiteral("The settings file \"%1\" cannot be written: %2").arg(path, reason);
+}
+
+QString indexKey(const QString &section, const QString &key)
+{
+    return section.toLower() + QLatin1Char('\n') + key.toLower();
+}
+
+// What tells one version of the file from another without reading it.
+SettingsFile::Stamp stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, static_cast<qint64>(st.st_size), static_cast<qint64>(st.st_ino),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 // Sets key=value in the lines, keeping everything else as it stands.
@@ -102,24 +119,43 @@ QStringList SettingsFile::readLines(bool *exists) const
     return lines;
 }
 
-bool SettingsFile::find(const QString &section, const QString &key, QString *value) const
+void SettingsFile::index(const QStringList &lines) const
 {
-    bool exists = false;
-    const QStringList lines = readLines(&exists);
+    m_values.clear();
+    QString section, name, k, v;
     bool inSection = false;
-    QString name, k, v;
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (isSectionLine(trimmed, &name)) {
-            inSection = sameName(name, section);
+            section = name;
+            inSection = true;
             continue;
         }
-        if (inSection && isKeyLine(line, &k, &v) && sameName(k, key)) {
-            *value = v;
-            return true;
+        // The first of a key that appears twice counts; keys before any section count for none.
+        if (inSection && isKeyLine(line, &k, &v)) {
+            const QString at = indexKey(section, k);
+            if (!m_values.contains(at))
+                m_values.insert(at, v);
         }
     }
-    return false;
+}
+
+bool SettingsFile::find(const QString &section, const QString &key, QString *value) const
+{
+    // The file is read once and again only when it changed on the disk.
+    const Stamp now = stampOf(m_path);
+    if (!m_indexed || now != m_stamp) {
+        bool exists = false;
+        index(readLines(&exists));
+        m_stamp = now;
+        m_indexed = true;
+        ++m_parses;
+    }
+    const auto it = m_values.constFind(indexKey(section, key));
+    if (it == m_values.constEnd())
+        return false;
+    *value = it.value();
+    return true;
 }
 
 bool SettingsFile::parseInt(const QString &text, int *value)
@@ -195,17 +231,17 @@ void SettingsFile::writeMany(const QVector<Entry> &entries)
         setInLines(lines, e.section, e.key, value);
     }
 
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw AppError(writeError(m_path, out.errorString()));
     const QByteArray data = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (out.write(data) != data.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        throw AppError(writeError(m_path, reason));
-    }
-    if (!out.commit())
-        throw AppError(writeError(m_path, out.errorString()));
+    SafeFile out(m_path, [](const QString &path, const QString &reason) {
+        return AppError(writeError(path, reason + QLatin1Char('.')));
+    });
+    out.begin();
+    out.put(data);
+    out.commit();
+    // What was written is what the next read finds, without reading it again.
+    index(lines);
+    m_stamp = stampOf(m_path);
+    m_indexed = true;
 }
 
 SettingsFile &settings()
@@ -240,6 +276,13 @@ int readIntSetting(const QString &section, const QString &key, int def)
 void writeIntSetting(const QString &section, const QString &key, int value)
 {
     settings().writeInt(section, key, value);
+}
+
+int readExtentSetting(const QString &section, const QString &key, int def)
+{
+    constexpr int kLargest = 100000;
+    const int v = settings().readInt(section, key, def);
+    return v < 0 || v > kLargest ? def : v;
 }
 
 } // namespace brevanta

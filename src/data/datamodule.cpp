@@ -279,22 +279,15 @@ void DataModule::copyDatabaseTo(const QString &target)
     if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == from)
         throw AppError(QStringLiteral("The copy cannot replace the database in use (\"%1\").")
                            .arg(QDir::toNativeSeparators(target)));
-    const QString part = target + QStringLiteral(".part");
     QString failure;
-    // Detach so the engine has written every page, copy, attach again.
+    // Detach so the engine has written every page, copy, attach again. The
+    // copy replaces an older file of its name only when it is complete.
     closeConnection();
-    QFile::remove(part);
     try {
-        copyFile(from, part, target);
-        if (QFileInfo::exists(target) && !QFile::remove(target))
-            failure =
-                QStringLiteral("The existing file \"%1\" cannot be replaced.").arg(QDir::toNativeSeparators(target));
-        else if (!QFile::rename(part, target))
-            failure = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(target));
+        copyFile(from, target);
     } catch (const AppError &e) {
         failure = e.message();
     }
-    QFile::remove(part);
     Connection::open(source, m_connection);
     if (!failure.isEmpty())
         throw AppError(QStringLiteral("The database could not be copied to \"%1\".\n\n%2")

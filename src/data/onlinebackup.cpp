@@ -10,6 +10,10 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace brevanta
 {
 
@@ -166,7 +170,12 @@ void copyServerDatabase(const QString &serverPath, const QString &target)
                 if (chunk.isEmpty())
                     break;
             }
-            if (!out.flush() || out.size() == 0)
+            if (!out.flush())
+                throw AppError(QStringLiteral("The copy \"%1\" cannot be written: %2").arg(shown, out.errorString()));
+            out.close();
+            if (out.error() != QFileDevice::NoError)
+                throw AppError(QStringLiteral("The copy \"%1\" cannot be written: %2").arg(shown, out.errorString()));
+            if (out.size() == 0)
                 throw AppError(QStringLiteral("The server sent no backup of \"%1\".").arg(serverPath));
         }
         // 2. Restored here, by the engine in this process, into a file of its own.
@@ -190,10 +199,10 @@ void copyServerDatabase(const QString &serverPath, const QString &target)
             if (!QFileInfo::exists(part))
                 throw AppError(QStringLiteral("The copy \"%1\" could not be restored: %2").arg(shown, log));
         }
-        if (QFileInfo::exists(target) && !QFile::remove(target))
-            throw AppError(QStringLiteral("The existing file \"%1\" cannot be replaced.").arg(shown));
-        if (!QFile::rename(part, target))
-            throw AppError(QStringLiteral("The copy \"%1\" cannot be written.").arg(shown));
+        // The complete copy takes the place of an older file of its name in one step.
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+            throw AppError(QStringLiteral("The copy \"%1\" cannot be written: %2.")
+                               .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (...) {
         QFile::remove(backupFile);
         QFile::remove(part);

@@ -8,16 +8,17 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <gif_lib.h>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brevanta
 {
@@ -25,20 +26,56 @@ namespace brevanta
 namespace
 {
 
-void saveFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotWrite(fileName, file.errorString());
-    if (!write(file) || !file.commit())
-        throw cannotWrite(fileName, file.errorString());
-}
-
 int appendGifBytes(GifFileType *gif, const GifByteType *bytes, int length)
 {
     static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes), length);
     return length;
 }
+
+// libtiff's file access, on the descriptor of the file being written: a
+// failed write keeps the system's reason for the message.
+SafeFile *safeFile(thandle_t handle)
+{
+    return static_cast<SafeFile *>(static_cast<void *>(handle));
+}
+tmsize_t tiffRead(thandle_t h, void *data, tmsize_t size)
+{
+    return ::read(safeFile(h)->descriptor(), data, static_cast<size_t>(size));
+}
+tmsize_t tiffWrite(thandle_t h, void *data, tmsize_t size)
+{
+    const char *at = static_cast<const char *>(data);
+    tmsize_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(safeFile(h)->descriptor(), at + done, static_cast<size_t>(size - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            safeFile(h)->failWith(SafeFile::systemReason(put < 0 ? errno : ENOSPC));
+            return -1;
+        }
+        done += put;
+    }
+    return done;
+}
+toff_t tiffSeek(thandle_t h, toff_t offset, int whence)
+{
+    return static_cast<toff_t>(::lseek(safeFile(h)->descriptor(), static_cast<off_t>(offset), whence));
+}
+int tiffClose(thandle_t)
+{
+    return 0; // the descriptor is the SafeFile's
+}
+toff_t tiffSize(thandle_t h)
+{
+    struct stat st;
+    return ::fstat(safeFile(h)->descriptor(), &st) == 0 ? static_cast<toff_t>(st.st_size) : 0;
+}
+int tiffMap(thandle_t, void **, toff_t *)
+{
+    return 0;
+}
+void tiffUnmap(thandle_t, void *, toff_t) {}
 
 } // namespace
 
@@ -79,6 +116,7 @@ PageImageWriter::~PageImageWriter()
     for (std::future<void> &f : m_pending)
         if (f.valid())
             f.wait();
+    // Pages of a run that did not finish are removed with their SafeFiles.
 }
 
 void PageImageWriter::writePage(const Page &page)
@@ -89,33 +127,52 @@ void PageImageWriter::writePage(const Page &page)
         m_pending.pop_front();
         oldest.get();
     }
+    m_files.push_back(std::make_unique<SafeFile>(pageFileName(m_fileName, page.index + 1), cannotWrite));
+    SafeFile *file = m_files.back().get();
+    file->begin();
     m_pending.push_back(
-        std::async(std::launch::async, [this, image = renderPage(page, m_dpi),
-                                        file = pageFileName(m_fileName, page.index + 1)] { save(image, file); }));
+        std::async(std::launch::async, [this, image = renderPage(page, m_dpi), file] { save(image, *file); }));
+}
+
+void PageImageWriter::waitForAll()
+{
+    // Every page is waited for before an error goes on: none writes after it.
+    std::exception_ptr first;
+    while (!m_pending.empty()) {
+        std::future<void> oldest = std::move(m_pending.front());
+        m_pending.pop_front();
+        try {
+            oldest.get();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 void PageImageWriter::finish()
 {
-    while (!m_pending.empty()) {
-        std::future<void> oldest = std::move(m_pending.front());
-        m_pending.pop_front();
-        oldest.get();
-    }
+    waitForAll();
+    // Every page is complete: now they take their files' places.
+    for (const std::unique_ptr<SafeFile> &file : m_files)
+        file->replaceTarget();
+    m_files.clear();
 }
 
-void PageImageWriter::save(const QImage &image, const QString &file) const
+void PageImageWriter::save(const QImage &image, SafeFile &file) const
 {
     if (m_format == Gif) {
-        const QByteArray bytes = gifBytes(image, file);
-        saveFile(file, [&](QIODevice &out) { return out.write(bytes) == bytes.size(); });
-        return;
-    }
-    saveFile(file, [&](QIODevice &out) {
-        QImageWriter writer(&out, m_format == Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
+        file.put(gifBytes(image, file.target()));
+    } else {
+        QImageWriter writer(&file, m_format == Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
         if (m_format == Jpeg)
             writer.setQuality(90);
-        return writer.write(image);
-    });
+        if (!writer.write(image))
+            file.failWith(writer.errorString());
+    }
+    file.complete();
 }
 
 QByteArray gifBytes(const QImage &grey, const QString &fileName)
@@ -142,7 +199,7 @@ QByteArray gifBytes(const QImage &grey, const QString &fileName)
     return bytes;
 }
 
-TiffReportWriter::TiffReportWriter(const QString &fileName, int dpi) : m_fileName(fileName), m_dpi(dpi) {}
+TiffReportWriter::TiffReportWriter(const QString &fileName, int dpi) : m_file(fileName, cannotWrite), m_dpi(dpi) {}
 
 TiffReportWriter::~TiffReportWriter()
 {
@@ -150,18 +207,23 @@ TiffReportWriter::~TiffReportWriter()
         TIFFClose(static_cast<TIFF *>(m_tiff));
 }
 
+void TiffReportWriter::check(bool ok)
+{
+    if (!ok) {
+        if (m_tiff)
+            TIFFClose(static_cast<TIFF *>(m_tiff));
+        m_tiff = nullptr;
+        m_file.failWith(QStringLiteral("The TIFF library could not write the page."));
+        m_file.flushBuffer(); // throws the first failure: the system's reason where there was one
+    }
+}
+
 void TiffReportWriter::begin(const ReportLayout &)
 {
-    const QFileInfo target(m_fileName);
-    m_part =
-        std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!m_part->open())
-        throw cannotWrite(m_fileName, m_part->errorString());
-    m_part->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther);
-    m_tiff = TIFFOpen(QFile::encodeName(m_part->fileName()).constData(), "w");
-    if (!m_tiff)
-        throw cannotWrite(m_fileName);
+    m_file.begin();
+    m_tiff = TIFFClientOpen(QFile::encodeName(m_file.target()).constData(), "w", &m_file, tiffRead, tiffWrite, tiffSeek,
+                            tiffClose, tiffSize, tiffMap, tiffUnmap);
+    check(m_tiff != nullptr);
     m_pages = 0;
 }
 
@@ -185,26 +247,20 @@ void TiffReportWriter::writePage(const Page &page)
     // The page count is not known while pages are written one at a time: 0.
     TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(m_pages), static_cast<uint16_t>(0));
     for (int y = 0; y < image.height(); ++y)
-        if (TIFFWriteScanline(tif, const_cast<uchar *>(image.constScanLine(y)), static_cast<uint32_t>(y), 0) < 0)
-            throw cannotWrite(m_fileName);
-    if (!TIFFWriteDirectory(tif))
-        throw cannotWrite(m_fileName);
+        check(TIFFWriteScanline(tif, const_cast<uchar *>(image.constScanLine(y)), static_cast<uint32_t>(y), 0) >= 0);
+    check(TIFFWriteDirectory(tif) != 0);
     ++m_pages;
 }
 
 void TiffReportWriter::finish()
 {
-    TIFFClose(static_cast<TIFF *>(m_tiff));
+    TIFF *tif = static_cast<TIFF *>(m_tiff);
+    const bool flushed = TIFFFlush(tif) != 0;
+    TIFFClose(tif);
     m_tiff = nullptr;
+    check(flushed);
     // The complete file takes the old one's place in one step.
-    m_part->setAutoRemove(false);
-    const QString part = m_part->fileName();
-    m_part->close();
-    m_part.reset();
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
-        QFile::remove(part);
-        throw cannotWrite(m_fileName);
-    }
+    m_file.commit();
 }
 
 } // namespace brevanta

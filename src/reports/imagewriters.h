@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/safefile.h"
 #include "reports/reportwriter.h"
 
 #include <QImage>
@@ -8,8 +9,7 @@
 #include <deque>
 #include <future>
 #include <memory>
-
-class QTemporaryFile;
+#include <vector>
 
 namespace brevanta
 {
@@ -19,7 +19,9 @@ QImage renderPage(const Page &page, int dpi);
 
 // One image file per page, numbered: "report.jpg" gives "report_1.jpg",
 // "report_2.jpg", ... (JPEG and BMP through Qt's writers, GIF through
-// giflib). Each file replaces one of its name only when it is complete.
+// giflib). Every page is written beside its file first; the pages replace
+// files of their names only once all of them are complete, so a failed run
+// (a full disk) leaves no page of its own and the older files as they were.
 // Pages are painted in turn and encoded on other threads, a few at a time.
 class PageImageWriter : public ReportWriter
 {
@@ -39,16 +41,19 @@ public:
     static constexpr int kDpi = 150;
 
 private:
-    void save(const QImage &image, const QString &file) const;
+    void save(const QImage &image, SafeFile &file) const;
+    void waitForAll();
 
     QString m_fileName;
     Format m_format;
     int m_dpi;
     std::deque<std::future<void>> m_pending;
+    std::vector<std::unique_ptr<SafeFile>> m_files; // every page of this run, in order
 };
 
 // One multi-page TIFF file (libtiff), a page per frame, PackBits-compressed
-// grey. It is written beside the target and takes its place when complete.
+// grey. It is written beside the target and takes its place when complete;
+// a failed write names the system's reason.
 class TiffReportWriter : public ReportWriter
 {
 public:
@@ -60,9 +65,10 @@ public:
     void finish() override;
 
 private:
-    QString m_fileName;
+    void check(bool ok);
+
+    SafeFile m_file;
     int m_dpi;
-    std::unique_ptr<QTemporaryFile> m_part;
     void *m_tiff = nullptr;
     int m_pages = 0;
 };

@@ -14,14 +14,13 @@ bool PageRow::isEmpty() const
 
 QString boxText(const PageText &text, bool asPrinted)
 {
+    // A box cut in print still gives its whole text.
+    if (!asPrinted || text.cut)
+        return text.text;
     QString out;
     for (const TextLine &l : text.lines) {
-        if (&l != &text.lines.front()) {
-            if (asPrinted)
-                out += QLatin1Char('\n');
-            else if (l.joinBefore)
-                out += QChar(l.joinBefore);
-        }
+        if (&l != &text.lines.front())
+            out += QLatin1Char('\n');
         out += l.text;
     }
     return out;

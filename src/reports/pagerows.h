@@ -22,10 +22,9 @@ struct PageRow {
 // The rows of a page from top to bottom.
 std::vector<PageRow> pageRows(const Page &page);
 
-// The text of a box. As printed: its laid-out lines joined by line breaks.
-// Otherwise the text as it was before wrapping: lines joined where the
-// text broke them, by a space where a line wrapped at a space, directly
-// where a word was broken.
+// The text of a box. As printed: its laid-out lines joined by line breaks,
+// or, where the box cut its text, the whole text. Otherwise the whole text
+// as it was before wrapping.
 QString boxText(const PageText &text, bool asPrinted);
 
 } // namespace brevanta

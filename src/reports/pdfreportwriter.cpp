@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace brevanta
 {
 
@@ -30,16 +32,10 @@ QByteArray pdfString(const QString &s)
 
 } // namespace
 
-void setPdfDocumentInfo(const QString &fileName, const QString &title, const QString &author, const QString &subject,
-                        const QString &creator)
+QByteArray pdfDocumentInfoUpdate(const QByteArray &tailBytes, qint64 size, const QString &title, const QString &author,
+                                 const QString &subject, const QString &creator)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite))
-        throw cannotWrite(fileName, file.errorString());
-    const qint64 size = file.size();
-    const qint64 tailStart = std::max<qint64>(0, size - 2048);
-    file.seek(tailStart);
-    const QString tail = QString::fromLatin1(file.readAll());
+    const QString tail = QString::fromLatin1(tailBytes);
     static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
     static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+)\\s+R"));
     static const QRegularExpression startRe(QStringLiteral("startxref\\s+(\\d+)"));
@@ -48,7 +44,7 @@ void setPdfDocumentInfo(const QString &fileName, const QString &title, const QSt
     const QRegularExpressionMatch rootM = rootRe.match(tail, trailer);
     const QRegularExpressionMatch startM = startRe.match(tail, trailer);
     if (trailer < 0 || !sizeM.hasMatch() || !rootM.hasMatch() || !startM.hasMatch())
-        throw cannotWrite(fileName, QStringLiteral("Its document information could not be added."));
+        return {};
 
     const int object = sizeM.captured(1).toInt();
     QByteArray update = "\n";
@@ -64,12 +60,10 @@ void setPdfDocumentInfo(const QString &fileName, const QString &title, const QSt
     update += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + rootM.captured(1).toLatin1() +
               " R\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + startM.captured(1).toLatin1() +
               "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    file.seek(size);
-    if (file.write(update) != update.size() || !file.flush())
-        throw cannotWrite(fileName, file.errorString());
+    return update;
 }
 
-PdfReportWriter::PdfReportWriter(const QString &fileName) : m_fileName(fileName) {}
+PdfReportWriter::PdfReportWriter(const QString &fileName) : m_file(fileName, cannotWrite) {}
 
 PdfReportWriter::~PdfReportWriter()
 {
@@ -81,14 +75,16 @@ void PdfReportWriter::begin(const ReportLayout &report)
 {
     const ReportTemplate &t = report.reportTemplate();
     m_title = t.title;
-    m_writer = std::make_unique<QPdfWriter>(m_fileName);
+    m_file.begin();
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setResolution(kResolution);
     m_writer->setTitle(t.title);
     m_writer->setCreator(QStringLiteral("Brevanta"));
     m_writer->setPageLayout(report.pageLayout());
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get()))
-        throw cannotWrite(m_fileName);
+        m_file.failWith(QStringLiteral("The PDF could not be started."));
+    m_file.flushBuffer(); // throws the first failure
     m_firstPage = true;
 }
 
@@ -103,11 +99,23 @@ void PdfReportWriter::writePage(const Page &page)
 void PdfReportWriter::finish()
 {
     if (!m_painter->end())
-        throw cannotWrite(m_fileName);
+        m_file.failWith(QStringLiteral("The PDF could not be completed."));
     m_painter.reset();
     m_writer.reset();
-    setPdfDocumentInfo(m_fileName, m_title, QStringLiteral("Brevanta"), QStringLiteral("Brevanta PDF export"),
-                       QStringLiteral("Brevanta"));
+    // The document information goes after the document as an update of it;
+    // the whole file then takes the target's place.
+    m_file.flushBuffer();
+    QFile part(m_file.partPath());
+    if (!part.open(QIODevice::ReadOnly))
+        throw cannotWrite(m_file.target(), part.errorString());
+    const qint64 size = part.size();
+    part.seek(std::max<qint64>(0, size - 2048));
+    const QByteArray update = pdfDocumentInfoUpdate(part.readAll(), size, m_title, QStringLiteral("Brevanta"),
+                                                    QStringLiteral("Brevanta PDF export"), QStringLiteral("Brevanta"));
+    if (update.isEmpty())
+        throw cannotWrite(m_file.target(), QStringLiteral("Its document information could not be added."));
+    m_file.put(update);
+    m_file.commit();
 }
 
 } // namespace brevanta

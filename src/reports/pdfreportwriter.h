@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/safefile.h"
 #include "reports/reportwriter.h"
 
 #include <memory>
@@ -12,7 +13,8 @@ namespace brevanta
 
 // Writes a report as PDF: vector pages with the text as text (searchable and
 // copyable), A4 in the template's orientation, the author "Brevanta" and the
-// subject "Brevanta PDF export" in the document information.
+// subject "Brevanta PDF export" in the document information. The file is
+// written beside the target and takes its place when complete.
 class PdfReportWriter : public ReportWriter
 {
 public:
@@ -26,16 +28,17 @@ public:
     static constexpr int kResolution = 600;
 
 private:
-    QString m_fileName;
+    SafeFile m_file;
     QString m_title;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     bool m_firstPage = true;
 };
 
-// Appends an update of a PDF file's document information (title, author,
-// subject, creator); throws AppError naming the file when it cannot.
-void setPdfDocumentInfo(const QString &fileName, const QString &title, const QString &author, const QString &subject,
-                        const QString &creator);
+// The update of a PDF file's document information (title, author, subject,
+// creator) to append to it, from the file's last bytes (its trailer) and its
+// size; empty when the trailer cannot be read.
+QByteArray pdfDocumentInfoUpdate(const QByteArray &tail, qint64 size, const QString &title, const QString &author,
+                                 const QString &subject, const QString &creator);
 
 } // namespace brevanta

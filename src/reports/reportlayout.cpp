@@ -82,32 +82,46 @@ double lineHeightMm(const TextStyle &style)
     return measure(style).lineHeight;
 }
 
-std::vector<TextLine> fitText(const QString &text, const TextStyle &style, const QRectF &box)
+QString normalizedText(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+std::vector<TextLine> fitText(const QString &text, const TextStyle &style, const QRectF &box, bool *cut)
 {
     std::vector<TextLine> lines;
+    if (cut)
+        *cut = false;
     if (text.isEmpty())
         return lines;
     const Measure &m = measure(style);
     const int maxLines = static_cast<int>(std::floor((box.height() + 0.01) / m.lineHeight));
-    if (maxLines <= 0)
+    if (maxLines <= 0) {
+        if (cut)
+            *cut = !text.trimmed().isEmpty();
         return lines;
+    }
     const double widthPx = toPx(box.width());
-    auto add = [&](const QString &line, double advancePx, char16_t joinBefore = 0) {
+    auto add = [&](const QString &line, double advancePx, char16_t joinBefore, int start) {
         const int i = static_cast<int>(lines.size());
-        lines.push_back({line, box.left(), box.top() + i * m.lineHeight + m.ascent, toMm(advancePx), joinBefore});
+        lines.push_back(
+            {line, box.left(), box.top() + i * m.lineHeight + m.ascent, toMm(advancePx), joinBefore, start});
     };
 
     const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
     if (!breaks) {
         const double advance = m.metrics.horizontalAdvance(text);
         if (advance <= widthPx) {
-            add(text, advance);
+            add(text, advance, 0, 0);
             return lines;
         }
     }
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString t = normalizedText(text);
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
     QTextLayout layout(t, m.font, const_cast<QPaintDevice *>(measureDevice()));
@@ -117,21 +131,37 @@ std::vector<TextLine> fitText(const QString &text, const TextStyle &style, const
     layout.setCacheEnabled(false);
     layout.beginLayout();
     char16_t join = 0;
+    int end = 0;
     while (static_cast<int>(lines.size()) < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(widthPx);
         QString part = t.mid(line.textStart(), line.textLength());
+        end = line.textStart() + line.textLength();
         const char16_t next = part.endsWith(QChar::LineSeparator)        ? u'\n'
                               : !part.isEmpty() && part.back().isSpace() ? u' '
                                                                          : 0;
         while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
             part.chop(1);
-        add(part, m.metrics.horizontalAdvance(part), join);
+        add(part, m.metrics.horizontalAdvance(part), join, line.textStart());
         join = next;
     }
     layout.endLayout();
+    // More text than lines: the last line shows the cut.
+    if (!lines.empty() && !t.mid(end).trimmed().isEmpty()) {
+        static const QString ellipsis(QChar(0x2026));
+        TextLine &last = lines.back();
+        QString part = last.text;
+        while (!part.isEmpty() && m.metrics.horizontalAdvance(part + ellipsis) > widthPx)
+            part.chop(1);
+        while (!part.isEmpty() && part.back().isSpace())
+            part.chop(1);
+        last.text = part + ellipsis;
+        last.width = toMm(m.metrics.horizontalAdvance(last.text));
+        if (cut)
+            *cut = true;
+    }
     return lines;
 }
 
@@ -187,10 +217,11 @@ void ReportLayout::addBand(Page &page, Band band, double top, int record, int ro
         if (!b.field.isEmpty()) {
             const int f = m_fieldIndex[i];
             if (row >= 0 && f >= 0)
-                t.lines = fitText(m_dataset.text(row, f), b.style, t.box);
+                t.text = normalizedText(m_dataset.text(row, f));
         } else {
-            t.lines = fitText(b.text, b.style, t.box);
+            t.text = normalizedText(b.text);
         }
+        t.lines = fitText(t.text, b.style, t.box, &t.cut);
         page.texts.push_back(std::move(t));
     }
     for (const TemplateLine &l : m_tmpl.lines)
@@ -208,6 +239,7 @@ Page ReportLayout::page(int index) const
     const int last = std::min(recordCount(), first + m_perPage);
     // A page of its own record fills the header's fields too.
     const int pageRow = m_tmpl.pagePerRecord && first < recordCount() ? m_rows[static_cast<size_t>(first)] : -1;
+    page.records = std::max(0, last - first);
 
     addBand(page, Band::Header, top, -1, pageRow);
     double y = top + m_tmpl.headerHeight;

@@ -19,8 +19,11 @@ QFont reportFont(const TextStyle &style);
 
 // Breaks text into the lines that fit a box: wrapping at word boundaries
 // (anywhere inside a word longer than the box), line breaks kept, and only
-// whole lines that fit the box's height; the box never grows.
-std::vector<TextLine> fitText(const QString &text, const TextStyle &style, const QRectF &box);
+// whole lines that fit the box's height; the box never grows. Text that does
+// not fit is cut visibly: the last line ends with "…" (and *cut is set).
+std::vector<TextLine> fitText(const QString &text, const TextStyle &style, const QRectF &box, bool *cut = nullptr);
+// The text as boxes hold it: "\r\n" and "\r" as "\n".
+QString normalizedText(const QString &text);
 // The height of one line of a style, in millimetres.
 double lineHeightMm(const TextStyle &style);
 

@@ -30,6 +30,7 @@ struct TextLine {
     // where the text wrapped (' '), or nothing for the first line and a
     // word broken inside (0). Text formats join the lines of a box with it.
     char16_t joinBefore = 0;
+    int start = 0; // where the line begins in its box's whole text
 };
 
 // A text box as laid out: its box, the lines that fit inside it, and where it
@@ -39,6 +40,11 @@ struct PageText {
     QRectF box; // mm
     TextStyle style;
     std::vector<TextLine> lines;
+    // The whole text (line breaks as '\n'), and whether the lines hold less
+    // of it than there is: the box cannot grow, so its last line then ends
+    // with "…". The data exports take the whole text.
+    QString text;
+    bool cut = false;
     Band band = Band::Data;
     int record = -1;    // the band's record on this page (0, 1, ...), -1 outside data bands
     int column = 0;     // the box's place among the boxes of its band
@@ -52,8 +58,9 @@ struct PageLine {
 
 // One laid-out page: everything at its place in millimetres.
 struct Page {
-    int index = 0; // from 0
-    QSizeF size;   // mm
+    int index = 0;   // from 0
+    int records = 0; // records printed on it
+    QSizeF size;     // mm
     std::vector<PageText> texts;
     std::vector<PageLine> lines;
     // Filled black rectangles (the modules of a label's code), drawn crisp

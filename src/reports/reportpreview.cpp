@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPageLayout>
@@ -152,6 +153,9 @@ ReportPreview::ReportPreview(const ReportLayout &report, QWidget *parent)
     m_view->setObjectName(QStringLiteral("PreviewPage"));
     m_scroll->setWidget(m_view);
     m_scroll->viewport()->installEventFilter(this);
+    m_pageBox->installEventFilter(this);
+    for (QObject *part : m_pageBox->children())
+        part->installEventFilter(this);
 
     auto *close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("PreviewClose"));
@@ -339,6 +343,17 @@ void ReportPreview::paintAhead()
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
+    // The page box would take the page keys (Ctrl+Home, Ctrl+End, Page Up,
+    // Page Down) for its own text and steps: they stay the preview's.
+    if (event->type() == QEvent::ShortcutOverride && (watched == m_pageBox || watched->parent() == m_pageBox)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        for (QKeySequence::StandardKey k : {QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+                                            QKeySequence::MoveToPreviousPage, QKeySequence::MoveToNextPage})
+            if (key->matches(k)) {
+                event->ignore();
+                return true;
+            }
+    }
     if (watched == m_scroll->viewport()) {
         if (event->type() == QEvent::Resize && m_mode != ZoomMode::Fixed) {
             applyZoom(fitZoom(m_mode), m_mode);

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "reports/pagerows.h"
 #include "reports/reportlayout.h"
+#include "reports/reporttemplate.h"
 
 #include <QDir>
 
@@ -30,16 +31,14 @@ QString escapeHtml(const QString &s)
 
 void FileReportWriter::begin(const ReportLayout &report)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
-        throw cannotWrite(m_file.fileName(), m_file.errorString());
+    m_file.begin();
     start(report);
 }
 
 void FileReportWriter::finish()
 {
     end();
-    if (!m_file.commit())
-        throw cannotWrite(m_file.fileName(), m_file.errorString());
+    m_file.commit();
 }
 
 void FileReportWriter::write(const QString &text)
@@ -49,8 +48,7 @@ void FileReportWriter::write(const QString &text)
 
 void FileReportWriter::writeBytes(const QByteArray &bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
-        throw cannotWrite(m_file.fileName(), m_file.errorString());
+    m_file.put(bytes);
 }
 
 // HTML
@@ -77,11 +75,18 @@ void HtmlReportWriter::writePage(const Page &page)
         html += QStringLiteral("<div class=\"l\" style=\"left: %1; top: %2; width: %3;\"></div>\n")
                     .arg(mm(l.line.x1()), mm(l.line.y1() - l.width / 2), mm(l.line.x2() - l.line.x1()));
     for (const PageText &t : page.texts) {
-        if (t.lines.empty())
+        if (t.lines.empty() && !t.cut)
             continue;
         QStringList lines;
         for (const TextLine &l : t.lines)
             lines << escapeHtml(l.text);
+        QString extra;
+        if (t.cut) {
+            // The whole value, the browser's lines clamped to the box's with "…".
+            lines = QStringList{escapeHtml(t.text).replace(QLatin1Char('\n'), QStringLiteral("<br>"))};
+            extra = QStringLiteral(" display: -webkit-box; -webkit-box-orient: vertical; -webkit-line-clamp: %1;")
+                        .arg(std::max<size_t>(1, t.lines.size()));
+        }
         QString style = QStringLiteral("left: %1; top: %2; width: %3; height: %4; font-size: %5pt; line-height: %6;")
                             .arg(mm(t.box.left()), mm(t.box.top()), mm(t.box.width()), mm(t.box.height()))
                             .arg(t.style.pointSize)
@@ -90,7 +95,9 @@ void HtmlReportWriter::writePage(const Page &page)
             style += QStringLiteral(" font-weight: bold;");
         if (t.style.italic)
             style += QStringLiteral(" font-style: italic;");
-        html += QStringLiteral("<div class=\"t\" style=\"") + style + QStringLiteral("\">") +
+        style += extra;
+        const QString title = t.cut ? QStringLiteral("\" title=\"") + escapeHtml(t.text) : QString();
+        html += QStringLiteral("<div class=\"t\" style=\"") + style + title + QStringLiteral("\">") +
                 lines.join(QStringLiteral("<br>")) + QStringLiteral("</div>\n");
     }
     html += QStringLiteral("</div>\n");
@@ -117,26 +124,51 @@ QString CsvReportWriter::quoted(const QString &value)
     return v;
 }
 
-void CsvReportWriter::start(const ReportLayout &)
+QStringList CsvReportWriter::headings(const ReportTemplate &tmpl)
 {
-    m_headerDone = false;
+    // A field's heading is the template's own text nearest above it at the
+    // same left edge: the column heading of an overview, the label of a
+    // detailed report.
+    auto place = [](const TemplateBox &b) { return (b.band == Band::Header ? 0.0 : 1000.0) + b.y; };
+    QStringList out;
+    for (const TemplateBox &field : tmpl.boxes) {
+        if (field.field.isEmpty() || field.band == Band::Footer)
+            continue;
+        const TemplateBox *best = nullptr;
+        for (const TemplateBox &b : tmpl.boxes)
+            if (b.field.isEmpty() && b.band != Band::Footer && std::abs(b.x - field.x) < 0.5 &&
+                place(b) < place(field) && (!best || place(b) > place(*best)))
+                best = &b;
+        out << (best ? best->text : field.field);
+    }
+    return out;
+}
+
+void CsvReportWriter::start(const ReportLayout &report)
+{
+    m_pagePerRecord = report.reportTemplate().pagePerRecord;
+    QStringList row;
+    for (const QString &h : headings(report.reportTemplate()))
+        row << quoted(h);
     writeBytes(QByteArrayLiteral("\xEF\xBB\xBF"));
+    write(row.join(QLatin1Char(';')) + QStringLiteral("\r\n"));
 }
 
 void CsvReportWriter::writePage(const Page &page)
 {
-    QString out;
-    for (const PageRow &row : pageRows(page)) {
-        if (row.isEmpty())
+    // The fields of each record on the page, whole, in the template's order;
+    // a page of its own record holds its fields in the header as well.
+    std::vector<QStringList> rows(static_cast<size_t>(page.records));
+    for (const PageText &t : page.texts) {
+        if (t.fixed || t.band == Band::Footer)
             continue;
-        if (row.band != Band::Data && row.fixed && (row.band == Band::Footer || m_headerDone))
-            continue;
-        QStringList values;
-        for (const PageText *box : row.boxes)
-            values << quoted(boxText(*box, false));
-        out += values.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        const int record = m_pagePerRecord ? 0 : t.record;
+        if (record >= 0 && record < page.records)
+            rows[static_cast<size_t>(record)] << quoted(t.text);
     }
-    m_headerDone = true;
+    QString out;
+    for (const QStringList &row : rows)
+        out += row.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     write(out);
 }
 
@@ -148,9 +180,18 @@ void TextReportWriter::writePage(const Page &page)
     // column of their left edge, two millimetres to a character.
     constexpr double kMmPerChar = 2.0;
     std::map<long, std::vector<const TextLine *>> byBaseline;
-    for (const PageText &t : page.texts)
+    std::vector<TextLine> whole; // cut boxes: their whole text on their first line
+    whole.reserve(page.texts.size());
+    for (const PageText &t : page.texts) {
+        if (t.cut && !t.lines.empty()) {
+            whole.push_back(t.lines.front());
+            whole.back().text = QString(t.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            byBaseline[std::lround(whole.back().baseline * 10)].push_back(&whole.back());
+            continue;
+        }
         for (const TextLine &l : t.lines)
             byBaseline[std::lround(l.baseline * 10)].push_back(&l);
+    }
     QString out;
     for (auto &[baseline, parts] : byBaseline) {
         std::stable_sort(parts.begin(), parts.end(), [](const TextLine *a, const TextLine *b) { return a->x < b->x; });

@@ -4,10 +4,16 @@
 #include "core/settingsfile.h"
 #include "testworld.h"
 
+#include <QDialog>
+#include <QFile>
 #include <QIcon>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextStream>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace brevanta;
 using namespace brevanta::shelltest;
@@ -30,6 +36,17 @@ void exitWhenStarted()
         }
     });
     timer->start();
+}
+// Whether a process catches SIGHUP (its signal handlers are in place).
+bool catchesHangUp(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGHUP - 1))) != 0;
+    return false;
 }
 } // namespace
 
@@ -75,6 +92,96 @@ private slots:
         QCOMPARE(readStringSetting(QStringLiteral("User"), QStringLiteral("Name")), QStringLiteral("admin"));
         QVERIFY(settings().contains(QStringLiteral("Species"), QStringLiteral("id")));
         QVERIFY(settings().contains(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
+    }
+
+    // SIGTERM at the main window ends the program as "Exit" does: the open
+    // dialog is closed without saving, the settings are written, the
+    // database released, and the exit code is 0.
+    void terminateAtMainWindowEndsAsExit()
+    {
+        TestWorld w;
+        auto ran = onModal<LoginDialog>([](LoginDialog *d) {
+            d->usernameCB()->setEditText(QStringLiteral("admin"));
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("SaveButton")), Qt::LeftButton);
+        });
+        int dialogResult = -1;
+        auto *timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, &dialogResult] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (!qobject_cast<MainWindow *>(top) || !top->isVisible())
+                    continue;
+                timer->stop();
+                timer->deleteLater();
+                QDialog open(top);
+                QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+                dialogResult = open.exec();
+                return;
+            }
+        });
+        timer->start();
+        QCOMPARE(runProgram(), 0);
+        QVERIFY(*ran);
+        QCOMPARE(dialogResult, int(QDialog::Rejected));
+        QCOMPARE(readIntSetting(QStringLiteral("App_size"), QStringLiteral("Width"), -1), 1200);
+        QCOMPARE(readStringSetting(QStringLiteral("User"), QStringLiteral("Name")), QStringLiteral("admin"));
+        QVERIFY(settings().contains(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
+        // The database is free again: another data module opens it.
+        w.openData();
+    }
+
+    // The real program, at its log-in window, ends at once with code 0 on
+    // SIGTERM, SIGINT or SIGHUP (the database library's own handlers once
+    // dropped the connection and left it running), its settings file intact.
+    void stopSignalAtLogInEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void stopSignalAtLogInEndsTheProgram()
+    {
+        QFETCH(int, signal);
+        const QString exe = qEnvironmentVariable("BREVANTA_EXE");
+        const QString initdb = qEnvironmentVariable("BREVANTA_INITDB");
+        if (exe.isEmpty() || initdb.isEmpty())
+            QSKIP("BREVANTA_EXE names no program (run through ctest)");
+        // A program folder of its own: the program, its database and settings.
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("brevanta"));
+        QVERIFY(QFile::copy(exe, program));
+        QVERIFY(QProcess::execute(initdb, {dir.filePath(QStringLiteral("db.fdb"))}) == 0);
+        const QByteArray ini = "[Database]\nPath=" + QFile::encodeName(dir.filePath(QStringLiteral("db.fdb"))) + "\n";
+        {
+            QFile f(dir.filePath(QStringLiteral("brevanta.ini")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini);
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(program, {});
+        QVERIFY(child.waitForStarted());
+        // Its handlers are in place once the database is open and the log-in shows.
+        const bool ready = QTest::qWaitFor([&] { return catchesHangUp(child.processId()); }, 60000);
+        if (!ready) {
+            child.kill();
+            child.waitForFinished();
+            QFAIL("the program did not reach its log-in window");
+        }
+        ::kill(static_cast<pid_t>(child.processId()), signal);
+        if (!child.waitForFinished(30000)) {
+            child.kill();
+            child.waitForFinished();
+            QFAIL("the program did not end");
+        }
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QFile f(dir.filePath(QStringLiteral("brevanta.ini")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), ini);
     }
 
     void commandLine_data()

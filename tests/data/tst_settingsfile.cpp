@@ -1,5 +1,7 @@
+#include "core/apppaths.h"
 #include "core/errors.h"
 #include "core/settingsfile.h"
+#include "fulldisk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,6 +159,91 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (how != QStringLiteral("impossible"))
             QCOMPARE(ini.readInt(QStringLiteral("A"), QStringLiteral("k"), 0), 1);
+    }
+
+    // On a full disk the save fails with the file and the reason named, and
+    // the file keeps what it held (it once became 0 bytes and lost the
+    // database path).
+    void fullDiskKeepsTheFile()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("a full disk needs root to mount a small tmpfs");
+        const QString path = disk.filePath(QStringLiteral("brevanta.ini"));
+        const QByteArray before("[Database]\nPath=/data/lab.fdb\n");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        disk.fill();
+        SettingsFile ini(path);
+        for (int round = 0; round < 2; ++round) {
+            try {
+                ini.writeMany({{QStringLiteral("User"), QStringLiteral("Name"), QStringLiteral("anna")},
+                               {QStringLiteral("App_size"), QStringLiteral("Width"), QStringLiteral("1300")}});
+                QFAIL("the write did not fail");
+            } catch (const AppError &e) {
+                QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("No space left on device")), qPrintable(e.message()));
+            }
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+            QCOMPARE(disk.entries(), QStringList{QStringLiteral("brevanta.ini")});
+        }
+        QCOMPARE(ini.readStr(QStringLiteral("Database"), QStringLiteral("Path")), QStringLiteral("/data/lab.fdb"));
+    }
+
+    // The file is parsed once for any number of reads, again after a save of
+    // its own only for what the save read, and again when another program
+    // changed it.
+    void parsedOncePerChange()
+    {
+        QTemporaryDir dir;
+        QByteArray content("[App_size]\nWidth=1300\n[Grid]\n");
+        for (int i = 0; i < 500; ++i)
+            content += "c" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        const QString path = write(dir, content);
+        SettingsFile ini(path);
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(ini.readInt(QStringLiteral("grid"), QStringLiteral("C%1").arg(i), -1), i);
+        QCOMPARE(ini.parseCount(), 1);
+        ini.writeInt(QStringLiteral("App_size"), QStringLiteral("Width"), 900);
+        QCOMPARE(ini.readInt(QStringLiteral("App_size"), QStringLiteral("Width"), 0), 900);
+        QCOMPARE(ini.readInt(QStringLiteral("Grid"), QStringLiteral("c499"), 0), 499);
+        QCOMPARE(ini.parseCount(), 1);
+        write(dir, "[App_size]\nWidth=640\n");
+        QCOMPARE(ini.readInt(QStringLiteral("App_size"), QStringLiteral("Width"), 0), 640);
+        QCOMPARE(ini.readInt(QStringLiteral("Grid"), QStringLiteral("c1"), -1), -1);
+        QCOMPARE(ini.parseCount(), 2);
+    }
+
+    // Window sizes and positions beyond reason are taken as absent.
+    void absurdExtentsAreAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("read");
+        QTest::newRow("usual") << QByteArray("1300") << 1300;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("largest") << QByteArray("100000") << 100000;
+        QTest::newRow("negative") << QByteArray("-20") << 1200;
+        QTest::newRow("beyond 100,000") << QByteArray("100001") << 1200;
+        QTest::newRow("huge") << QByteArray("0x7fffffff") << 1200;
+        QTest::newRow("unreadable") << QByteArray("wide") << 1200;
+    }
+    void absurdExtentsAreAbsent()
+    {
+        QFETCH(QByteArray, stored);
+        QTemporaryDir dir;
+        const QString previous = AppPaths::programFolder();
+        AppPaths::setProgramFolder(dir.path());
+        QFile f(AppPaths::settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[App_size]\nWidth=" + stored + "\n");
+        f.close();
+        QTEST(readExtentSetting(QStringLiteral("App_size"), QStringLiteral("Width"), 1200), "read");
+        AppPaths::setProgramFolder(previous);
     }
 };
 

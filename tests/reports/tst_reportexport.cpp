@@ -5,6 +5,8 @@
 
 #include "reportfixture.h"
 
+#include "fulldisk.h"
+
 #include "core/errors.h"
 #include "reports/imagewriters.h"
 #include "reports/printmenus.h"
@@ -191,6 +193,57 @@ private slots:
             QCOMPARE(g.write(written), written.size());
         }
         QVERIFY2(written == readAll(golden(file)), qPrintable(QString::fromUtf8(written)));
+    }
+
+    // Values longer than their printed boxes reach every data export whole
+    // (a 100-character name once exported as its first 26 characters), and
+    // the CSV file starts with its heading row, then a row per record.
+    void longValuesExportWhole_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<int>("format");
+        for (const char *name : {"StrainReport", "StrainReportDetail"}) {
+            for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text, ExportFormat::Rtf})
+                QTest::addRow("%s %s", name, qPrintable(exportFormatCaption(f))) << QString::fromLatin1(name) << int(f);
+        }
+    }
+    void longValuesExportWhole()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(int, format);
+        QString name = QStringLiteral("Long strain name ");
+        while (name.size() < 100)
+            name += QStringLiteral("n%1 ").arg(name.size());
+        name = name.left(100).trimmed();
+        QString genotype = QStringLiteral("MATa");
+        for (int i = 0; genotype.size() < 250; ++i)
+            genotype += QStringLiteral(" gene%1-%1").arg(i);
+        genotype = genotype.left(255).trimmed();
+        m_world->exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, GENOTYPE) VALUES (99, '%1', 99, '%2')")
+                          .arg(name, genotype));
+        m_dmod->reload(Kind::Strain);
+        const QString file = write(templateName, ExportFormat(format),
+                                   QStringLiteral("long.") + ReportCommands::fileSuffix(ExportFormat(format)));
+        m_world->exec(QStringLiteral("DELETE FROM STRAINS WHERE ID = 99"));
+        m_dmod->reload(Kind::Strain);
+        const QByteArray bytes = readAll(file);
+        const QString text = ExportFormat(format) == ExportFormat::Rtf ? readRtf(bytes).body : QString::fromUtf8(bytes);
+        QVERIFY2(text.contains(name), qPrintable(text));
+        QVERIFY2(text.contains(genotype), qPrintable(text));
+        if (ExportFormat(format) != ExportFormat::Csv)
+            return;
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QString body = text;
+        if (body.startsWith(QChar(0xFEFF)))
+            body.remove(0, 1);
+        const QStringList lines = body.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 22); // the headings and 21 strains
+        QVERIFY2(lines.first().startsWith(templateName == QStringLiteral("StrainReport")
+                                              ? QStringLiteral("Strain number;Name;Plasmid(s)")
+                                              : QStringLiteral("Species;Strain number;Name;Strain position")),
+                 qPrintable(lines.first()));
+        QVERIFY(!text.contains(QStringLiteral("Strains |")));
+        QVERIFY(lines.last().contains(name));
     }
 
     void csvQuotesWhereNeeded_data()
@@ -434,6 +487,45 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("missing")), qPrintable(e.message()));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // On a full disk every format fails naming the file and the system's
+    // reason, and leaves the files it would replace as they were and nothing
+    // of its own (a CSV once became 0 bytes, a PDF was destroyed, page images
+    // stopped with "Unknown error" and left the pages written).
+    void fullDiskKeepsOldFiles_data() { unwritableFolder_data(); }
+    void fullDiskKeepsOldFiles()
+    {
+        QFETCH(int, format);
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("a full disk needs root to mount a small tmpfs");
+        const ExportFormat f = ExportFormat(format);
+        const QString file = disk.filePath(QStringLiteral("report.") + ReportCommands::fileSuffix(f));
+        QStringList old;
+        if (f == ExportFormat::Jpeg || f == ExportFormat::Bmp || f == ExportFormat::Gif) {
+            for (int page = 1; page <= 3; ++page)
+                old << PageImageWriter::pageFileName(file, page);
+        } else {
+            old << file;
+        }
+        for (const QString &name : old) {
+            QFile o(name);
+            QVERIFY(o.open(QIODevice::WriteOnly));
+            o.write("an older export");
+        }
+        const QStringList before = disk.entries();
+        disk.fill();
+        try {
+            write(QStringLiteral("StrainReport"), f, file);
+            QFAIL("the export did not fail");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("report")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("No space left on device")), qPrintable(e.message()));
+        }
+        for (const QString &name : old)
+            QCOMPARE(readAll(name), QByteArray("an older export"));
+        QCOMPARE(disk.entries(), before);
     }
 
     void cleanupTestCase()

@@ -8,6 +8,8 @@
 #include "reports/reportlayout.h"
 #include "reports/reporttemplate.h"
 
+#include <algorithm>
+
 #include <QTest>
 
 using namespace brevanta;
@@ -220,8 +222,19 @@ private slots:
         const QStringList row = texts(page, Band::Data, 0);
         const QStringList shown = row.value(4).split(QLatin1Char('\n'));
         QCOMPARE(shown.size(), 2);
-        QVERIFY(genotype.startsWith(shown.join(QLatin1Char(' '))));
-        QVERIFY(shown.join(QLatin1Char(' ')).size() < genotype.size());
+        // The cut is marked: the last line ends with "…", and the box keeps
+        // the whole value for the data exports.
+        QString printed = shown.join(QLatin1Char(' '));
+        QVERIFY2(printed.endsWith(QChar(0x2026)), qPrintable(printed));
+        printed.chop(1);
+        QVERIFY(genotype.startsWith(printed));
+        QVERIFY(printed.size() < genotype.size());
+        const auto box = std::find_if(page.texts.begin(), page.texts.end(),
+                                      [](const PageText &t) { return t.record == 0 && t.column == 4; });
+        QVERIFY(box != page.texts.end());
+        QVERIFY(box->cut);
+        QCOMPARE(box->text, genotype);
+        QVERIFY(box->lines.back().width <= box->box.width() + 1e-6);
         for (const PageText &t : page.texts)
             for (const TextLine &l : t.lines)
                 QVERIFY(l.baseline <= t.box.bottom());

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -156,6 +157,27 @@ private slots:
         QCOMPARE(preview.currentPage(), 1);
         QTest::keyClick(&preview, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(preview.currentPage(), last);
+        // Also where the page box has the focus (as when the preview opens):
+        // it does not take the page keys for itself.
+        auto *edit = box->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        preview.activateWindow();
+        edit->setFocus();
+        struct Key {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        };
+        const Key keys[] = {{Qt::Key_Home, Qt::ControlModifier, 0},
+                            {Qt::Key_PageDown, Qt::NoModifier, 1},
+                            {Qt::Key_End, Qt::ControlModifier, last},
+                            {Qt::Key_PageUp, Qt::NoModifier, last - 1},
+                            {Qt::Key_Home, Qt::ControlModifier, 0}};
+        for (const Key &k : keys) {
+            QTest::keyClick(edit, k.key, k.modifiers);
+            QCOMPARE(preview.currentPage(), k.page);
+            QCOMPARE(box->value(), k.page + 1);
+        }
     }
 
     void memoryStaysBounded()
