@@ -5,6 +5,7 @@
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
 #include "components/keyedcombobox.h"
+#include "components/lightground.h"
 #include "import/importwizards.h"
 
 #include <QComboBox>
@@ -26,10 +27,7 @@ using ui::s;
 
 void whiteBackground(QWidget *w)
 {
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
+    setLightGround(w); // white with dark text, also under a dark desktop palette
 }
 } // namespace
 
