@@ -427,6 +427,11 @@ void ImportWizard::showExistingNumbers()
 void ImportWizard::import()
 {
     const int rows = m_preview.dataRows();
+    if (rows == 0) {
+        prompter().message(QStringLiteral("There is nothing to import: the preview has no rows. Paste the numbers "
+                                          "and names into their boxes first."));
+        return;
+    }
     m_progress->setRange(0, qMax(0, rows - 1));
     m_progress->setValue(0);
     m_progress->show();

@@ -208,6 +208,12 @@ private slots:
         ImportWizard *wizard = fm()->imports().wizard(kind);
         wizard->buildPreviewPage();
         QCOMPARE(wizard->preview().dataRows(), 0);
+        // "Import" of an empty preview stores nothing and says so.
+        wizard->import();
+        QCOMPARE(prompter().messages(),
+                 QStringList{QStringLiteral("There is nothing to import: the preview has no rows. Paste the numbers "
+                                            "and names into their boxes first.")});
+        QCOMPARE(count(m_shell->world, k.table), 0);
     }
 
     void speciesAndLocationPages()
