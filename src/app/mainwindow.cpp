@@ -14,6 +14,7 @@
 #include "app/widgetmaking.h"
 #include "components/databasetrouble.h"
 #include "components/hiddentabs.h"
+#include "components/lightground.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
@@ -73,10 +74,7 @@ void hidePageTabs(QWidget *window)
 
 void whiteBackground(QWidget *w)
 {
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
+    setLightGround(w); // white with dark text, also under a dark desktop palette
 }
 } // namespace
 

@@ -149,9 +149,13 @@ QString QtPrompter::qtFilter(const QString &designFilter)
 {
     const QStringList parts = designFilter.split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns =
+            QStringLiteral("(") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        // A description that shows its patterns already ("CSV files (*.csv)") keeps them once.
+        const QString description = parts[i].trimmed();
+        filters << (description.endsWith(patterns) ? description : description + QLatin1Char(' ') + patterns);
+    }
     return filters.join(QStringLiteral(";;"));
 }
 

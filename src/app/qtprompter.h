@@ -21,7 +21,9 @@ public:
     bool openUrl(const QString &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
 
-    // "Brevanta database|*.fdb" -> "Brevanta database (*.fdb)"
+    // "Brevanta database|*.fdb" -> "Brevanta database (*.fdb)"; a description
+    // that ends in its patterns keeps them once: "CSV files (*.csv)|*.csv" ->
+    // "CSV files (*.csv)".
     static QString qtFilter(const QString &designFilter);
 };
 

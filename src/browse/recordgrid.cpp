@@ -45,6 +45,18 @@ bool isAddKey(const QKeyEvent *event)
     return event->key() == Qt::Key_Plus;
 }
 
+// Whether a release is that of the key whose press typed "+". The key is
+// known by its press: on a US keyboard "+" is Shift+=, and a user who lets
+// go of Shift first releases "=". The same physical key (its native scan
+// code) counts whatever it types at its release; an event without a scan
+// code (made by a program) counts when it is "+" itself.
+bool releasesAddKey(const QKeyEvent *release, quint32 pressedScanCode)
+{
+    if (pressedScanCode != 0 && release->nativeScanCode() != 0)
+        return release->nativeScanCode() == pressedScanCode;
+    return isAddKey(release);
+}
+
 } // namespace
 
 RecordGrid::RecordGrid(const GridSpec &spec, DatasetModel *source, QWidget *parent) : QTableView(parent), m_spec(spec)
@@ -375,6 +387,12 @@ void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
 
 void RecordGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (!event->isAutoRepeat() && m_spec.keys == GridKeys::AddAndDelete && isAddKey(event)) {
+        m_addPressed = true;
+        m_addScanCode = event->nativeScanCode();
+        event->accept();
+        return;
+    }
     const int before = currentIndex().row();
     QTableView::keyPressEvent(event);
     // Moving with the keyboard leaves no row selected.
@@ -385,7 +403,8 @@ void RecordGrid::keyPressEvent(QKeyEvent *event)
 void RecordGrid::keyReleaseEvent(QKeyEvent *event)
 {
     if (!event->isAutoRepeat()) {
-        if (m_spec.keys == GridKeys::AddAndDelete && isAddKey(event)) {
+        if (m_addPressed && releasesAddKey(event, m_addScanCode)) {
+            m_addPressed = false;
             emit addKeyReleased();
             event->accept();
             return;
@@ -397,6 +416,14 @@ void RecordGrid::keyReleaseEvent(QKeyEvent *event)
         }
     }
     QTableView::keyReleaseEvent(event);
+}
+
+void RecordGrid::focusOutEvent(QFocusEvent *event)
+{
+    // A press whose release comes after the focus went elsewhere and back
+    // was not a press in this grid.
+    m_addPressed = false;
+    QTableView::focusOutEvent(event);
 }
 
 void RecordGrid::keyboardSearch(const QString &)

@@ -76,7 +76,9 @@ public:
 signals:
     // A column title was clicked (not dragged); field is the column's field.
     void titleClicked(const QString &field);
-    // "+" of the main keyboard released (grids that add to the custom list).
+    // The key that typed "+" (main keyboard or keypad) released after its
+    // press in this grid, whatever the modifiers at the release (grids that
+    // add to the custom list).
     void addKeyReleased();
     // Delete released (grids that delete or remove rows).
     void deleteKeyReleased();
@@ -90,6 +92,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +114,9 @@ private:
     QPointer<QMenu> m_popup;
     bool m_following = false;
     Qt::KeyboardModifiers m_indicatorModifiers;
+    // The "+" press waiting for its release, and the scan code of its key.
+    bool m_addPressed = false;
+    quint32 m_addScanCode = 0;
 };
 
 } // namespace brevanta

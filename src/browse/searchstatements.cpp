@@ -1,6 +1,7 @@
 #include "browse/searchstatements.h"
 
 #include "browse/browsekinds.h"
+#include "core/fieldtext.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
 
@@ -73,8 +74,10 @@ QString searchLiteral(const QString &text)
 {
     // Character by character, as the engine's UPPER() does: QString::toUpper
     // would widen some characters ("ß" to "SS") that the engine keeps.
+    // Control characters (a NUL pasted into the search box) are dropped: the
+    // statement cannot hold them, and nobody searches for them.
     std::u32string upper;
-    for (char32_t c : text.toUcs4())
+    for (char32_t c : withoutControls(text).toUcs4())
         upper.push_back(QChar::toUpper(c));
     QString literal = QString::fromUcs4(upper.data(), static_cast<qsizetype>(upper.size()));
     literal.replace(QLatin1Char('\''), QStringLiteral("''"));

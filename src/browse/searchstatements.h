@@ -27,7 +27,8 @@ namespace SearchStatements
 
 // The search text as it stands inside '%...%': upper case the way the
 // engine's UPPER() maps each character (so both sides compare alike), single
-// quotes doubled so that a quote is searched for literally.
+// quotes doubled so that a quote is searched for literally, control
+// characters (a pasted NUL, tab or line break) left out.
 QString searchLiteral(const QString &text);
 
 // The test of one search column: "UPPER(COLUMN) LIKE '%T%'", or for a

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace brevanta
 {
 
@@ -27,10 +29,23 @@ int characterCount(const QString &text)
     return count;
 }
 
+namespace
+{
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+} // namespace
+
 std::optional<int> textToInt(const QString &text)
 {
+    const QString number = text.trimmed();
+    // The conversion stops at a NUL ("12<NUL>3" would be 12): a control
+    // character inside the number makes it no number.
+    if (std::any_of(number.cbegin(), number.cend(), isControl))
+        return std::nullopt;
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
+    const int value = number.toInt(&ok, 10);
     if (!ok)
         return std::nullopt;
     return value;
@@ -38,7 +53,31 @@ std::optional<int> textToInt(const QString &text)
 
 QString invalidIntegerMessage(const QString &text)
 {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return QStringLiteral("'%1' is not a valid integer value").arg(visibleControls(text));
+}
+
+QString visibleControls(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode()); // the control pictures: NUL shows as U+2400
+        else if (c.unicode() == 0x7f)
+            c = QChar(0x2421);
+        else if (isControl(c))
+            c = QChar(0xfffd);
+    }
+    return out;
+}
+
+QString withoutControls(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!isControl(c))
+            out += c;
+    return out;
 }
 
 } // namespace brevanta

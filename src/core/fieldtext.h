@@ -22,10 +22,17 @@ QString shortDateText(const QDate &date);
 // not as the two UTF-16 units QString::size() gives.
 int characterCount(const QString &text);
 
-// The integer a number box holds (blanks around it allowed), or nothing.
+// The integer a number box holds (blanks around it allowed), or nothing; a
+// control character in it (a NUL typed or pasted) makes it no number.
 std::optional<int> textToInt(const QString &text);
 
-// "'12a' is not a valid integer value"
+// "'12a' is not a valid integer value", control characters shown visibly.
 QString invalidIntegerMessage(const QString &text);
+
+// The text with its control characters shown as visible signs (NUL as the
+// sign for it, U+2400), for messages that quote what was typed.
+QString visibleControls(const QString &text);
+// The text without its control characters (NUL, tab, line breaks, ...).
+QString withoutControls(const QString &text);
 
 } // namespace brevanta

@@ -172,6 +172,23 @@ QString DataModule::appFolder()
 void DataModule::openConnection(const QString &path)
 {
     Connection::open(path, m_connection);
+    // A Firebird database of another program is neither read nor changed.
+    QStringList missing;
+    try {
+        missing = missingTables(Connection::database(m_connection));
+    } catch (const DbError &) {
+        Connection::close(m_connection);
+        throw;
+    }
+    if (!missing.isEmpty()) {
+        Connection::close(m_connection);
+        throw AppError(QStringLiteral("%1 \"%2\" is a Firebird database, but not one of Brevanta's: it has no %3 %4.")
+                           .arg(Connection::isServerPath(path) ? QStringLiteral("The server database")
+                                                               : QStringLiteral("The database file"),
+                                Connection::isServerPath(path) ? path : QDir::toNativeSeparators(path),
+                                missing.size() == 1 ? QStringLiteral("table") : QStringLiteral("tables"),
+                                missing.join(QStringLiteral(", "))));
+    }
     ChangeJournal::reset();
     try {
         ChangeJournal::install(Connection::database(m_connection));

@@ -41,7 +41,8 @@ public:
     // hold; a database that cannot be opened is explained in plain words.
     // Returns false when the program must end.
     bool openAtStart(Prompter &prompter);
-    // Opens the given database directly (tests, tools); throws DbError.
+    // Opens the given database directly (tests, tools); throws DbError, or
+    // AppError for a database without Brevanta's tables.
     void openDatabase(const QString &path);
     QString databasePath() const;
     // Lets go of the database file (the statement queries first); the
@@ -106,7 +107,9 @@ private:
     void restoreDatasets();
     bool openServerDatabase(Prompter &prompter, const QString &path);
     // Opens the database on this module's connection and gives a database
-    // made before the change counters its counters (once).
+    // made before the change counters its counters (once). A database that
+    // lacks a table of the schema (another program's) is closed again
+    // untouched: AppError names the file and the tables.
     void openConnection(const QString &path);
 
     struct KindObjects;

@@ -144,6 +144,9 @@ bool DataModule::openServerDatabase(Prompter &prompter, const QString &path)
                 return false;
             }
             prompter.error(QStringLiteral("The database server refused the user name or password. Please try again."));
+        } catch (const AppError &e) { // a database of another program
+            prompter.error(e.message() + QStringLiteral("\n\nBrevanta will now close."));
+            return false;
         }
     }
 }
@@ -217,6 +220,9 @@ bool DataModule::openAtStart(Prompter &prompter)
         openConnection(path);
     } catch (const DbError &e) {
         prompter.error(openFailure(path, e.engineText()));
+        return false;
+    } catch (const AppError &e) { // a database of another program
+        prompter.error(e.message() + QStringLiteral("\n\nBrevanta will now close."));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -66,6 +67,27 @@ QStringList schemaStatements()
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("The schema resource is missing."));
     return splitStatements(QString::fromUtf8(file.readAll()));
+}
+
+QStringList missingTables(QSqlDatabase db)
+{
+    const QString sql = QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw DbError(Connection::engineText(q.lastError()), sql);
+    QStringList present;
+    while (q.next())
+        present << q.value(0).toString().trimmed().toUpper();
+    static const QRegularExpression table(QStringLiteral(R"(^CREATE\s+TABLE\s+(\w+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList missing;
+    for (const QString &st : schemaStatements()) {
+        const QRegularExpressionMatch m = table.match(st);
+        if (m.hasMatch() && !present.contains(m.captured(1).toUpper()))
+            missing << m.captured(1).toUpper();
+    }
+    return missing;
 }
 
 // CREATE DATABASE through the C API: Qt's driver cannot create a file.

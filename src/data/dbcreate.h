@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,10 @@ void createEmptyDatabaseFile(const QString &path);
 
 // The statements of the schema, one per entry.
 QStringList schemaStatements();
+// The tables of the schema that the open database db lacks, in the schema's
+// order (none for a Brevanta database). Throws DbError.
+QStringList missingTables(QSqlDatabase db);
+
 // The statements of a script: each ends with ";" or the terminator that a
 // "SET TERM" statement chose; "--" comment lines are left out.
 QStringList splitStatements(const QString &script);

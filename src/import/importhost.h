@@ -13,8 +13,8 @@ class ImportHost
 public:
     virtual ~ImportHost() = default;
 
-    // The rights gate of a wizard's "Begin" (the strain wizard's needs
-    // canWrite): false, after the refusal was shown, when it does not pass.
+    // The rights gate of a wizard's "Begin" (canWrite, for every kind):
+    // false, after the refusal was shown, when it does not pass.
     virtual bool passBeginGate(Kind kind) = 0;
     // The gate of "Undo this import" (that of Delete), with its refusal.
     virtual bool passUndoGate() = 0;

@@ -40,7 +40,7 @@ std::vector<ImportKind> makeKinds()
          {S::Fourth, "Project", "StrainProjectImportMemo", 14, "Project", "project", 255}},
         15,
         9,
-        {{16, "Speciesmarker"}, {17, "Marker(s)"}},
+        {{16, "Species marker"}, {17, "Marker(s)"}},
         "INSERT INTO STRAINS (id, name, speciesid, location, strainno, allplasmids, selmarker, othermarker, genotype, "
         "phenotype, orgin, comment1, comment2, reference, keyword, project, strainposition) VALUES (:id, :name, "
         ":speciesID, :location, :strainno, :allplasmids, :selmarker, :othermarker, :genotype, :phenotype, :orgin, "

@@ -50,7 +50,7 @@ struct ImportKind {
     const char *stampParam;    // nullptr: TIMEADDED is not written
     const char *deleteSql;     // one row by key, for "Undo this import"
 
-    bool beginChecksWrite; // "Begin" passes canWrite and shows the number box again
+    bool beginShowsNumberBox; // "Begin" shows the number box again (after "I do not have a ... number")
     bool firstNextStartsEnabled;
     bool showsKindPageByNavigation; // after the import: the page button's command, not just the page
 

@@ -32,8 +32,9 @@ PreviewTable buildPreview(const ImportKind &kind, const BoxLines &lines, const Q
         preview.cells << empty;
 
     QStringList &headings = preview.cells[0];
+    // Each box's column under the caption the box itself shows.
     for (const ImportBox &box : kind.boxes)
-        headings[box.column] = s(box.heading);
+        headings[box.column] = s(box.caption);
     if (kind.locationColumn >= 0)
         headings[kind.locationColumn] = QStringLiteral("Location");
     if (kind.speciesColumn >= 0)
@@ -74,6 +75,23 @@ QStringList beyondNotices(const ImportKind &kind, const BoxLines &lines)
     return out;
 }
 
+QString existingNumbersNotice(const ImportKind &kind, const QStringList &numbers)
+{
+    if (numbers.isEmpty())
+        return QString();
+    const QString caption = s(kind.boxes.front().caption);
+    const QString after =
+        QStringLiteral(" The import adds the rows all the same; check the numbers if that is not wanted.");
+    if (numbers.size() == 1)
+        return QStringLiteral("%1 %2 is already in the database.").arg(caption, numbers.first()) + after;
+    constexpr int kNamed = 10;
+    QString list = numbers.mid(0, kNamed).join(QStringLiteral(", "));
+    if (numbers.size() > kNamed)
+        list += QStringLiteral(" and %1 more").arg(numbers.size() - kNamed);
+    return QStringLiteral("%1 %2s are already in the database: %3.").arg(numbers.size()).arg(caption.toLower(), list) +
+           after;
+}
+
 QString ImportFault::message() const
 {
     const QString where = column < 0 ? QStringLiteral("Row %1.").arg(row)
@@ -94,7 +112,7 @@ std::optional<ImportFault> checkRows(const ImportKind &kind, const PreviewTable 
     for (int r = 1; r <= preview.dataRows(); ++r) {
         for (const ImportBox &box : kind.boxes) {
             const QString value = preview.cell(r, box.column);
-            ImportFault fault{r, box.column, s(box.heading), value, QString()};
+            ImportFault fault{r, box.column, s(box.caption), value, QString()};
             if (box.width == 0) {
                 // The number: an integer, whether the program or the database converts it.
                 if (!textToInt(value)) {

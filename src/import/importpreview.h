@@ -36,6 +36,11 @@ PreviewTable buildPreview(const ImportKind &kind, const BoxLines &lines, const Q
 // ("7 lines of Name are beyond the last number and will not be imported").
 QStringList beyondNotices(const ImportKind &kind, const BoxLines &lines);
 
+// What the preview says about numbers the database has already (numbers
+// found by existingNumbers); empty when there are none. The import may still
+// go ahead: numbers need not be unique.
+QString existingNumbersNotice(const ImportKind &kind, const QStringList &numbers);
+
 // The first value that cannot be stored: its row (1 ..), preview column and
 // heading, the value and what is wrong with it.
 struct ImportFault {

@@ -1,9 +1,11 @@
 #include "import/importrun.h"
 
 #include "core/fieldtext.h"
+#include "data/statementquery.h"
 #include "data/transaction.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 namespace brevanta
 {
@@ -80,6 +82,31 @@ QList<int> runImport(const ImportKind &kind, PreviewTable &preview, const Import
     if (progress)
         progress(rows);
     return ids;
+}
+
+QStringList existingNumbers(const ImportKind &kind, const PreviewTable &preview, StatementQuery &query)
+{
+    const ImportBox &box = kind.boxes.front();
+    const QString column = s(box.param).toUpper();
+    query.setSql(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, s(kind.table)));
+    query.open();
+    QSet<int> stored;
+    while (!query.eof()) {
+        if (const std::optional<int> n = textToInt(query.value(column).toString()))
+            stored.insert(*n);
+        query.next();
+    }
+    query.close();
+    QStringList found;
+    QSet<int> named;
+    for (int r = 1; r <= preview.dataRows(); ++r) {
+        const std::optional<int> n = textToInt(preview.cell(r, box.column));
+        if (n && stored.contains(*n) && !named.contains(*n)) {
+            named.insert(*n);
+            found << QString::number(*n);
+        }
+    }
+    return found;
 }
 
 int undoImport(const ImportKind &kind, const QList<int> &ids)

@@ -10,6 +10,8 @@
 namespace brevanta
 {
 
+class StatementQuery;
+
 // An import that stored nothing: the fault names the row, the column and the value.
 class ImportError : public AppError
 {
@@ -38,6 +40,12 @@ struct ImportValues {
 // The caller reloads the kind afterwards.
 QList<int> runImport(const ImportKind &kind, PreviewTable &preview, const ImportValues &values,
                      const std::function<void(int done)> &progress = {});
+
+// The numbers of the preview's rows that records of the kind already have,
+// each once, in row order (compared as integers; a cell that is no number is
+// left to the import's check). Reads the kind's numbers through query.
+// Throws DbError.
+QStringList existingNumbers(const ImportKind &kind, const PreviewTable &preview, StatementQuery &query);
 
 // Deletes exactly the rows of these IDs in one transaction; returns how many
 // were still there. Throws DbError and stores nothing on a failure.

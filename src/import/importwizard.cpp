@@ -167,8 +167,9 @@ QWidget *ImportWizard::makePage(ImportStep step)
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             box->setFixedSize(154, 245);
             column->addWidget(box);
+            // The examples are placeholders: shown in an empty box, never imported.
             if (b == 0) {
-                box->setPlainText(QStringLiteral("1\n2\n3"));
+                box->setPlaceholderText(QStringLiteral("1\n2\n3"));
                 m_autoLabel = new QLabel(s(kAutomaticallyAdded), page);
                 m_autoLabel->setObjectName(objectName(step, QStringLiteral("Auto")));
                 m_autoLabel->setFixedSize(154, 245);
@@ -176,7 +177,7 @@ QWidget *ImportWizard::makePage(ImportStep step)
                 m_autoLabel->hide();
                 column->addWidget(m_autoLabel);
             } else if (b == 1) {
-                box->setPlainText(QStringLiteral("Example A\nExample B\nExample C"));
+                box->setPlaceholderText(QStringLiteral("Example A\nExample B\nExample C"));
                 connect(box, &QPlainTextEdit::textChanged, this, &ImportWizard::nameBoxChanged);
             }
             column->addStretch();
@@ -229,6 +230,12 @@ QWidget *ImportWizard::makePage(ImportStep step)
         m_beyondLabel->setWordWrap(true);
         m_beyondLabel->hide();
         layout->addWidget(m_beyondLabel);
+        m_existingLabel = new QLabel(page);
+        m_existingLabel->setObjectName(objectName(step, QStringLiteral("Existing")));
+        m_existingLabel->setStyleSheet(QStringLiteral("color:#a00000"));
+        m_existingLabel->setWordWrap(true);
+        m_existingLabel->hide();
+        layout->addWidget(m_existingLabel);
         m_tableLabel = new QLabel(page);
         m_tableLabel->setObjectName(objectName(step, QStringLiteral("Table")));
         m_tableLabel->setWordWrap(true);
@@ -288,7 +295,7 @@ void ImportWizard::begin()
 {
     if (!m_host.passBeginGate(m_kind.kind))
         return;
-    if (m_kind.beginChecksWrite) {
+    if (m_kind.beginShowsNumberBox) {
         m_boxes[0]->show();
         m_autoLabel->hide();
     }
@@ -396,14 +403,35 @@ void ImportWizard::buildPreviewPage()
     const QStringList notices = beyondNotices(m_kind, lines);
     m_beyondLabel->setText(notices.join(QLatin1Char('\n')));
     m_beyondLabel->setVisible(!notices.isEmpty());
+    showExistingNumbers();
     m_tableLabel->clear();
     m_tableLabel->hide();
     goTo(ImportStep::Sixth);
 }
 
+void ImportWizard::showExistingNumbers()
+{
+    m_existingLabel->clear();
+    m_existingLabel->hide();
+    QStringList numbers;
+    try {
+        numbers = existingNumbers(m_kind, m_preview, *m_dmod.utilQuery());
+    } catch (const AppError &e) {
+        reportDatabaseError(m_dmod, e, QStringLiteral("Reading the numbers already stored"));
+        return;
+    }
+    m_existingLabel->setText(existingNumbersNotice(m_kind, numbers));
+    m_existingLabel->setVisible(!numbers.isEmpty());
+}
+
 void ImportWizard::import()
 {
     const int rows = m_preview.dataRows();
+    if (rows == 0) {
+        prompter().message(QStringLiteral("There is nothing to import: the preview has no rows. Paste the numbers "
+                                          "and names into their boxes first."));
+        return;
+    }
     m_progress->setRange(0, qMax(0, rows - 1));
     m_progress->setValue(0);
     m_progress->show();

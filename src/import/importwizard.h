@@ -69,6 +69,8 @@ private:
     void choiceChanged(ImportStep step);
     void setChoiceLabel(ImportStep step);
     void nameBoxChanged();
+    // Says which of the preview's numbers the database has already.
+    void showExistingNumbers();
     BoxLines boxLines() const;
     QString objectName(ImportStep step, const QString &role = QString()) const;
 
@@ -90,6 +92,7 @@ private:
     PreviewModel *m_model = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_beyondLabel = nullptr;
+    QLabel *m_existingLabel = nullptr;
     QLabel *m_tableLabel = nullptr;
     PreviewTable m_preview;
 };

@@ -1,6 +1,7 @@
 #include "records/recorddialog.h"
 
 #include "components/keyedcombobox.h"
+#include "components/lightground.h"
 #include "core/fieldtext.h"
 #include "records/dialogspecs.h"
 
@@ -62,10 +63,7 @@ void RecordDialog::buildFrame(int width, int height, int panelY)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(dialogFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setLightGround(this);
     setFixedSize(width, height);
 
     auto *strip = new QLabel(this);
@@ -76,8 +74,7 @@ void RecordDialog::buildFrame(int width, int height, int panelY)
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel6"));
     panel->setGeometry(0, panelY, width, kPanelHeight);
-    panel->setAutoFillBackground(true);
-    panel->setPalette(pal);
+    setLightGround(panel);
 
     auto *picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("Image8"));

@@ -262,6 +262,34 @@ QString RecordKind::deleteSql() const
     return QStringLiteral("DELETE FROM %1 WHERE ID = :ID").arg(QLatin1String(table));
 }
 
+const KindUses &kindUses(Kind kind)
+{
+    static const KindUses none{"", {}};
+    static const KindUses location{
+        "The location \"%1\" cannot be deleted: it holds %2. Move those records to another location first.",
+        {{"STRAINS", "LOCATION", "strain", "strains", false},
+         {"PLASMID", "LOCATION", "plasmid", "plasmids", false},
+         {"OLIGO", "LOCATION", "oligo", "oligos", false},
+         {"ANTIBODY", "LOCATIONID", "antibody", "antibodies", false},
+         {"INVENTORY", "LOCATIONID", "inventory item", "inventory items", false}}};
+    static const KindUses species{
+        "The species \"%1\" cannot be deleted: it is the species of %2. Give those records another species first.",
+        {{"STRAINS", "SPECIESID", "strain", "strains", false}}};
+    static const KindUses antibiotic{
+        "The antibiotic \"%1\" cannot be deleted: the markers of %2 name it.",
+        {{"STRAINS", "SELMARKER", "strain", "strains", true}, {"PLASMID", "SELMARKER", "plasmid", "plasmids", true}}};
+    switch (kind) {
+    case Kind::Location:
+        return location;
+    case Kind::Species:
+        return species;
+    case Kind::Antibiotic:
+        return antibiotic;
+    default:
+        return none;
+    }
+}
+
 const RecordKind &recordKind(Kind kind)
 {
     static const std::vector<RecordKind> kinds = makeKinds();

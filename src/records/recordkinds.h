@@ -117,6 +117,26 @@ struct RecordKind {
 
 const RecordKind &recordKind(Kind kind);
 
+// A column through which records use a row of a reference list: it holds
+// the row's ID, or (byName) names the row's name in a text, as the marker
+// texts of strains and plasmids name antibiotics.
+struct RecordUse {
+    const char *table;
+    const char *column;
+    const char *one;  // "strain"
+    const char *many; // "strains"
+    bool byName;
+};
+
+// Everything that uses the rows of a kind. A row in use is not deleted: the
+// records would point at nothing. refusal: %1 the row's name, %2 the counts
+// ("11 strains and 2 oligos"). Kinds that nothing uses have no uses.
+struct KindUses {
+    const char *refusal;
+    std::vector<RecordUse> uses;
+};
+const KindUses &kindUses(Kind kind);
+
 // The eight kinds that have records and dialogs (every kind but User).
 inline constexpr Kind kRecordKinds[] = {Kind::Strain,    Kind::Plasmid, Kind::Oligo,    Kind::Antibody,
                                         Kind::Inventory, Kind::Species, Kind::Location, Kind::Antibiotic};

@@ -137,5 +137,14 @@ RecordStatement remove(const RecordKind &kind)
             {{QStringLiteral("ID"), ParamSource::Entry, QStringLiteral("ID")}}};
 }
 
+RecordStatement useCount(const RecordUse &use)
+{
+    const QString head = QStringLiteral("SELECT COUNT(*) AS USES FROM ") + QLatin1String(use.table) +
+                         QStringLiteral(" WHERE ") + QLatin1String(use.column);
+    if (use.byName)
+        return {head + QStringLiteral(" CONTAINING :NAME"), {{QStringLiteral("NAME"), ParamSource::Copy, QString()}}};
+    return {head + QStringLiteral(" = :ID"), {{QStringLiteral("ID"), ParamSource::Copy, QStringLiteral("ID")}}};
+}
+
 } // namespace RecordStatements
 } // namespace brevanta

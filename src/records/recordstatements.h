@@ -47,6 +47,10 @@ RecordStatement update(const RecordKind &kind, int id);
 RecordStatement duplicate(const RecordKind &kind);
 // "DELETE FROM <table> WHERE ID = :ID".
 RecordStatement remove(const RecordKind &kind);
+// How many records use a row through one column: "SELECT COUNT(*) AS USES
+// FROM <table> WHERE <column> = :ID", or "... WHERE <column> CONTAINING
+// :NAME" (without regard to case) for a use by name.
+RecordStatement useCount(const RecordUse &use);
 
 } // namespace RecordStatements
 } // namespace brevanta

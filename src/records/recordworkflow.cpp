@@ -64,6 +64,37 @@ QString deleteQuestion(const RecordKind &k, const ClientDataset &rows, int row)
     return recordQuestion(s(k.deleteQuestion), naming);
 }
 
+// The refusal to delete a row that records still use (naming how many of
+// which kind), or an empty text when nothing uses it.
+QString useRefusal(const RecordKind &k, const ClientDataset &rows, int row, StatementQuery &query)
+{
+    const KindUses &uses = kindUses(k.kind);
+    if (uses.uses.empty())
+        return QString();
+    const int id = rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")));
+    const QString name = rows.text(row, rows.fieldIndex(s(k.naming.nameColumn)));
+    QStringList counts;
+    for (const RecordUse &use : uses.uses) {
+        if (use.byName && name.trimmed().isEmpty())
+            continue; // an empty name is in every text
+        query.setSql(RecordStatements::useCount(use).text);
+        if (use.byName)
+            query.setParam(QStringLiteral("NAME"), name.trimmed());
+        else
+            query.setParam(QStringLiteral("ID"), id);
+        query.open();
+        const int n = query.eof() ? 0 : query.value(QStringLiteral("USES")).toInt();
+        query.close();
+        if (n > 0)
+            counts << QStringLiteral("%1 %2").arg(n).arg(s(n == 1 ? use.one : use.many));
+    }
+    if (counts.isEmpty())
+        return QString();
+    const QString last = counts.takeLast();
+    const QString list = counts.isEmpty() ? last : counts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return s(uses.refusal).arg(name, list);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the context
@@ -492,6 +523,11 @@ void RecordWorkflow::remove(Kind kind)
         const int row = m_context.currentRow(kind, rows);
         if (row < 0)
             return;
+        // Whatever the rights: records must not be left pointing at nothing.
+        if (const QString refusal = useRefusal(k, rows, row, *m_dmod.utilQuery()); !refusal.isEmpty()) {
+            prompter().message(refusal);
+            return;
+        }
         if (!prompter().question(deleteQuestion(k, rows, row)))
             return;
         write(k, RecordStatements::remove(k),

@@ -2,6 +2,7 @@
 
 #include "components/databasetrouble.h"
 #include "components/enterrelease.h"
+#include "components/lightground.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
@@ -54,10 +55,7 @@ QString LoginDialog::versionText(const QString &userName)
 void LoginDialog::build()
 {
     setFixedSize(412, 276);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setLightGround(this);
 
     auto *banner = new QLabel(QStringLiteral("Brevanta"), this);
     banner->setObjectName(QStringLiteral("Image1"));

@@ -49,9 +49,28 @@ int adminAccountCount(DataModule &dmod)
     return count;
 }
 
-Gate importGate(Kind kind)
+QString accountNameTaken(DataModule &dmod, const QString &name, int exceptId)
 {
-    return kind == Kind::Strain ? Gate::Write : Gate::None;
+    StatementQuery &util = *dmod.utilQuery();
+    util.setSql(QStringLiteral("SELECT ID, NAME FROM USERACCOUNT"));
+    util.open();
+    QString taken;
+    const QString wanted = name.trimmed();
+    while (!util.eof() && taken.isEmpty()) {
+        const QString other = util.value(QStringLiteral("NAME")).toString();
+        if (util.value(QStringLiteral("ID")).toInt() != exceptId &&
+            other.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            taken = other;
+        util.next();
+    }
+    util.close();
+    return taken;
+}
+
+Gate importGate(Kind)
+{
+    // Every import writes records: no wizard lets a read-only account begin.
+    return Gate::Write;
 }
 
 bool passes(Gate gate, const DataModule &dmod)

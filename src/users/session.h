@@ -59,9 +59,14 @@ UserSession &session();
 // The number of administrator accounts in the database (utilQuery). Throws DbError.
 int adminAccountCount(DataModule &dmod);
 
+// The name as another account (any ID but exceptId) has it, compared without
+// regard to case or surrounding blanks; empty when no other account has it.
+// Reads the accounts from the database (utilQuery). Throws DbError.
+QString accountNameTaken(DataModule &dmod, const QString &name, int exceptId);
+
 // The gates of the commands outside the record workflow (whose gates are
-// part of each record kind): the strain import wizard's "Begin" needs Write,
-// the other wizards nothing; the account page's "Add new.." and "Delete" and
+// part of each record kind): every import wizard's "Begin" needs Write; the
+// account page's "Add new.." and "Delete" and
 // the free-SQL box need Admin, while "Edit" asks for the password instead.
 enum class Gate { None, Write, Delete, Admin };
 

@@ -96,6 +96,7 @@ void UserAccounts::editAccount()
         EditUserDialog form(m_dmod, m_parent);
         form.fill(accountText(m_dmod, row, "NAME"), accountText(m_dmod, row, "PWD"), accountRights(m_dmod, row));
         const int id = accountInt(m_dmod, row, "ID");
+        form.setAccountId(id);
         if (form.exec() == QDialog::Accepted)
             saveAccount(form, id);
     } catch (const AppError &e) {

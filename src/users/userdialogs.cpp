@@ -1,6 +1,7 @@
 #include "users/userdialogs.h"
 
 #include "components/databasetrouble.h"
+#include "components/lightground.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "data/clientdataset.h"
@@ -52,10 +53,7 @@ NewUserDialog::NewUserDialog(DataModule &dmod, QWidget *parent) : QDialog(parent
     setWindowTitle(QStringLiteral("New user account"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(403, 182);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setLightGround(this);
 
     m_userNameEdit = new QLineEdit(this);
     m_userNameEdit->setObjectName(QStringLiteral("UserNameEdit"));
@@ -161,6 +159,20 @@ void NewUserDialog::save()
     if (rightsPosition() == 0 && !session().managesAccounts()) {
         prompter().message(QStringLiteral("You do not have rights to manage user accounts."));
         m_saveButton->setEnabled(false);
+        return;
+    }
+    QString taken;
+    try {
+        taken = accountNameTaken(m_dmod, m_userNameEdit->text(), m_accountId);
+    } catch (const AppError &e) {
+        reportDatabaseError(m_dmod, e, QStringLiteral("Reading the accounts"));
+        return;
+    }
+    if (!taken.isEmpty()) {
+        prompter().message(QStringLiteral("There is already an account named \"%1\". User names must differ in more "
+                                          "than capital and small letters; choose another user name.")
+                               .arg(taken));
+        m_userNameEdit->setFocus();
         return;
     }
     accept();

@@ -18,6 +18,8 @@ QStringList rightsEntries();
 // "New user account": user name, password, rights. "Save" closes with OK and
 // is enabled only while the user name is not empty. Rights changes are
 // refused to a logged-in level above 0; saving an administrator entry too.
+// A name another account has (without regard to case) is refused: the
+// log-in could not tell the two apart.
 class NewUserDialog : public QDialog
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     // entry), -1 when its text matches none.
     int rightsPosition() const;
     void setRightsPosition(int position);
+    // The account the dialog edits (-1: a new one), which may keep its own name.
+    void setAccountId(int id) { m_accountId = id; }
 
     QLineEdit *userNameEdit() const { return m_userNameEdit; }
     QLineEdit *passwordEdit() const { return m_passwordEdit; }
@@ -47,6 +51,7 @@ protected:
 
     DataModule &m_dmod;
     bool m_updating = false;
+    int m_accountId = -1;
 
 private:
     QLineEdit *m_userNameEdit;

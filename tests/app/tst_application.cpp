@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "app/application.h"
+#include "app/qtprompter.h"
 #include "core/settingsfile.h"
 #include "testworld.h"
 
@@ -265,6 +266,29 @@ private slots:
         const QList<QSize> sizes = icon.availableSizes();
         QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)), "icon sizes");
         QCOMPARE(icon.pixmap(48, 48).size(), QSize(48, 48));
+    }
+
+    // The file dialogs' filters name each pattern once.
+    void fileDialogFilters_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("description without pattern") << "Brevanta database|*.fdb"
+                                                     << "Brevanta database (*.fdb)";
+        QTest::newRow("description with its pattern") << "CSV files (*.csv)|*.csv"
+                                                      << "CSV files (*.csv)";
+        QTest::newRow("two patterns") << "Pictures|*.jpg;*.jpeg"
+                                      << "Pictures (*.jpg *.jpeg)";
+        QTest::newRow("two filters") << "PDF files (*.pdf)|*.pdf|All files|*"
+                                     << "PDF files (*.pdf);;All files (*)";
+        QTest::newRow("another pattern in the description") << "Text (*.txt)|*.csv"
+                                                            << "Text (*.txt) (*.csv)";
+    }
+    void fileDialogFilters()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, shown);
+        QCOMPARE(QtPrompter::qtFilter(design), shown);
     }
 
     void databaseThatCannotBeOpenedEndsTheProgram()

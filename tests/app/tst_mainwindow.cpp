@@ -3,6 +3,7 @@
 #include "app/screenfit.h"
 #include "app/splashscreen.h"
 #include "core/settingsfile.h"
+#include "darkpalette.h"
 #include "data/clientdataset.h"
 #include "data/datasetmodel.h"
 #include "testworld.h"
@@ -186,6 +187,20 @@ private slots:
         QVERIFY(fm->findChild<QLabel *>(QStringLiteral("HideLabel"))->isHidden());
         fm.reset();
         QCOMPARE(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")), false);
+    }
+
+    // The top panel's white ground keeps dark texts under a dark desktop palette.
+    void topPanelReadableInADarkPalette()
+    {
+        TestWorld w;
+        DataModule &dmod = w.openData();
+        DarkPalette dark;
+        MainWindow fm(dmod);
+        auto *panel = fm.findChild<QWidget *>(QStringLiteral("Panel1"));
+        QVERIFY(panel);
+        QCOMPARE(panel->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(unreadableTexts(panel), QStringList());
+        QVERIFY(panel->findChildren<QLabel *>().size() >= 2);
     }
 
     void versionLabelAfterLogIn()

@@ -39,6 +39,27 @@ class TestRecordCommands : public QObject
 
     Office &office() { return *m_office; }
 
+    // Every species and location of the office is in use, and one in use is
+    // not deleted: a delete of these kinds gets a row of its own, first in
+    // its grid, which goes again when the test ends.
+    static bool needsUnusedRow(const KindCase &k, int op)
+    {
+        return op == Delete && (k.kind == Kind::Species || k.kind == Kind::Location);
+    }
+    void addUnusedRow(Kind kind)
+    {
+        office().world.exec(kind == Kind::Species
+                                ? QStringLiteral("INSERT INTO SPECIES (ID, NAME, COLOR) VALUES (-7, '(unused)', 0)")
+                                : QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT, COLOR) VALUES (90, '(unused)', 0)"));
+        office().dmod->reload(kind);
+    }
+    void removeUnusedRow(Kind kind)
+    {
+        office().world.exec(kind == Kind::Species ? QStringLiteral("DELETE FROM SPECIES WHERE ID = -7")
+                                                  : QStringLiteral("DELETE FROM LOCATIONS WHERE ID = 90"));
+        office().dmod->reload(kind);
+    }
+
     // Presses a control; a pop-up item is chosen from the pop-up that a
     // double-click on the first row opens.
     void press(const KindCase &k, const QString &control)
@@ -104,6 +125,12 @@ private slots:
         const KindCase &k = kindCase(kind);
         RecordGrid *grid = office().grid(k.grid);
         QVERIFY(grid);
+        if (needsUnusedRow(k, op))
+            addUnusedRow(k.kind);
+        auto unused = qScopeGuard([&] {
+            if (needsUnusedRow(k, op))
+                removeUnusedRow(k.kind);
+        });
         clickRow(grid, 0);
         ScriptedPrompter &prompter = office().world.prompter;
         prompter.clear();
@@ -165,6 +192,12 @@ private slots:
         QFETCH(int, rights);
         QFETCH(bool, refused);
         const KindCase &k = kindCase(kind);
+        if (needsUnusedRow(k, op))
+            addUnusedRow(k.kind);
+        auto unused = qScopeGuard([&] {
+            if (needsUnusedRow(k, op))
+                removeUnusedRow(k.kind);
+        });
         clickRow(office().grid(k.grid), 0);
         const QString name = recordName(office(), k, office().idAt(office().grid(k.grid), 0));
         session().setUserRights(rights);

@@ -283,6 +283,22 @@ private slots:
         QCOMPARE(d.dataset(Kind::Strain)->recordCount(), quoted);
     }
 
+    // A NUL or another control character pasted into the search box is left
+    // out: the engine runs the statement and finds what the rest of the text finds.
+    void controlCharactersInTheText()
+    {
+        TestWorld w(true, true);
+        DataModule &d = w.openData();
+        RUNS(SearchStatements::searchAllColumns(d, 0, 1, u("primer")));
+        const int primers = d.dataset(Kind::Oligo)->recordCount();
+        QVERIFY(primers > 0);
+        RUNS(SearchStatements::searchAllColumns(d, 0, 1, u("pri") + QChar(0) + u("mer")));
+        QCOMPARE(d.dataset(Kind::Oligo)->recordCount(), primers);
+        RUNS(SearchStatements::searchOneColumn(d, 0, 1, u("Name"), QChar(0) + u("\t\n")));
+        QCOMPARE(d.dataset(Kind::Oligo)->recordCount(),
+                 w.scalar(u("SELECT COUNT(*) FROM OLIGO WHERE NAME IS NOT NULL")).toInt());
+    }
+
     // "%" and "_" stay the wildcards of LIKE: the statement is valid and
     // matches every row with a text in a searched column.
     void wildcards()

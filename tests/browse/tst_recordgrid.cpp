@@ -7,8 +7,10 @@
 #include "data/clientdataset.h"
 #include "testworld.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -315,6 +317,51 @@ private slots:
         QCOMPARE(del.count(), deletes);
         // Keys do not jump to rows by their text.
         QCOMPARE(g->dataset()->currentRow(), before);
+    }
+
+    // Key events as the window system gives them: each with the scan code of
+    // its physical key ("p" press, "r" release; key code, Shift, scan code).
+    void plusKeyByItsScanCode_data()
+    {
+        QTest::addColumn<QStringList>("events"); // "p:key:shift:scan" or "r:key:shift:scan"
+        QTest::addColumn<int>("adds");
+        auto p = [](int key, int shift, int scan) {
+            return QStringLiteral("p:%1:%2:%3").arg(key).arg(shift).arg(scan);
+        };
+        auto r = [](int key, int shift, int scan) {
+            return QStringLiteral("r:%1:%2:%3").arg(key).arg(shift).arg(scan);
+        };
+        const int plus = Qt::Key_Plus, equal = Qt::Key_Equal;
+        QTest::newRow("US Shift+=, Shift released last") << QStringList{p(plus, 1, 21), r(plus, 1, 21)} << 1;
+        QTest::newRow("US Shift+=, Shift released first") << QStringList{p(plus, 1, 21), r(equal, 0, 21)} << 1;
+        QTest::newRow("keypad plus") << QStringList{p(plus, 0, 86), r(plus, 0, 86)} << 1;
+        QTest::newRow("German plus key") << QStringList{p(plus, 0, 35), r(plus, 0, 35)} << 1;
+        QTest::newRow("= alone") << QStringList{p(equal, 0, 21), r(equal, 0, 21)} << 0;
+        QTest::newRow("German Shift+0 (=), Shift first") << QStringList{p(equal, 1, 19), r(Qt::Key_0, 0, 19)} << 0;
+        QTest::newRow("another key released") << QStringList{p(plus, 1, 21), r(Qt::Key_A, 0, 38)} << 0;
+        QTest::newRow("release without its press") << QStringList{r(plus, 1, 21)} << 0;
+        QTest::newRow("two plus keys") << QStringList{p(plus, 1, 21), r(equal, 0, 21), p(plus, 0, 86), r(plus, 0, 86)}
+                                       << 2;
+    }
+    void plusKeyByItsScanCode()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(int, adds);
+        auto g = shown(QStringLiteral("StrainGrid"));
+        QVERIFY(g);
+        QSignalSpy add(g.get(), &RecordGrid::addKeyReleased);
+        for (const QString &e : std::as_const(events)) {
+            const QStringList f = e.split(QLatin1Char(':'));
+            const int key = f[1].toInt();
+            const Qt::KeyboardModifiers shift = f[2] == QLatin1String("1") ? Qt::ShiftModifier : Qt::NoModifier;
+            const QString text = key == Qt::Key_Plus    ? QStringLiteral("+")
+                                 : key == Qt::Key_Equal ? QStringLiteral("=")
+                                                        : QString();
+            QKeyEvent event(f[0] == QLatin1String("p") ? QEvent::KeyPress : QEvent::KeyRelease, key, shift,
+                            f[3].toUInt(), 0, 0, text);
+            QApplication::sendEvent(g.get(), &event);
+        }
+        QCOMPARE(add.count(), adds);
     }
 
     void doubleClick_data()

@@ -535,6 +535,11 @@ private slots:
         QTest::newRow("micro sign") << u("200 µl") << u("200 ΜL");
         QTest::newRow("sharp s stays one letter") << u("straße") << u("STRAßE");
         QTest::newRow("wildcards untouched") << u("5%_") << u("5%_");
+        // Control characters cannot stand in a statement and are not searched for.
+        QTest::newRow("NUL dropped") << u("ab") + QChar(0) + u("c") << u("ABC");
+        QTest::newRow("only a NUL") << QString(QChar(0)) << QString();
+        QTest::newRow("tab and line breaks dropped") << u("a\tb\r\nc") << u("ABC");
+        QTest::newRow("escape and DEL dropped") << u("x") + QChar(0x1b) + QChar(0x7f) + u("y") << u("XY");
     }
     void searchLiteral()
     {

@@ -39,6 +39,19 @@ class TestDatabaseFile : public QObject
         return n;
     }
 
+    static void execIn(const QString &path, const QStringList &statements)
+    {
+        QSqlDatabase db = Connection::openExtra(QStringLiteral("change"), path);
+        {
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                QVERIFY2(q.exec(sql), qPrintable(sql));
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    }
+
 private slots:
     void copyDialogAnswers_data()
     {
@@ -474,6 +487,48 @@ private slots:
             holder.closeWriteChannel();
             QVERIFY(holder.waitForFinished(10000));
         }
+    }
+
+    // A Firebird database of another program: the message names the file and
+    // the missing tables, start-up ends, and nothing is written into it.
+    void databaseOfAnotherSchemaAtStart_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("another program's tables")
+            << "other"
+            << "no tables STRAINS, PLASMID, OLIGO, ANTIBODY, INVENTORY, SPECIES, LOCATIONS, SELECTION, "
+               "USERACCOUNT.";
+        QTest::newRow("no account table") << "partial"
+                                          << "no table USERACCOUNT.";
+    }
+    void databaseOfAnotherSchemaAtStart()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, missing);
+        TestWorld w(false);
+        if (what == QStringLiteral("other")) {
+            createEmptyDatabaseFile(w.dbPath());
+            execIn(w.dbPath(), {QStringLiteral("CREATE TABLE CUSTOMERS (ID INTEGER, NAME VARCHAR(40))")});
+        } else {
+            createDatabase(w.dbPath(), false);
+            execIn(w.dbPath(),
+                   {QStringLiteral("DROP TRIGGER USERACCOUNT_CHANGED"), QStringLiteral("DROP TABLE USERACCOUNT")});
+        }
+        writeStringSetting(QStringLiteral("Database"), QStringLiteral("Path"), w.dbPath());
+        const int generators = countIn(w.dbPath(), QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS"));
+        {
+            DataModule d;
+            QVERIFY(!d.openAtStart(w.prompter));
+            QVERIFY(!Connection::isOpen());
+        }
+        QCOMPARE(w.prompter.errors().size(), 1);
+        const QString text = w.prompter.errors().first();
+        QCOMPARE(text, QStringLiteral("The database file \"%1\" is a Firebird database, but not one of Brevanta's: it "
+                                      "has %2\n\nBrevanta will now close.")
+                           .arg(w.dbPath(), missing));
+        QVERIFY(w.prompter.questions().isEmpty());
+        QCOMPARE(countIn(w.dbPath(), QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS")), generators);
     }
 };
 

@@ -65,19 +65,19 @@ private slots:
                                                QStringLiteral("Strain number"),
                                                QStringLiteral("Name"),
                                                QStringLiteral("Plasmid(s)"),
-                                               QStringLiteral("Allselmar"),
-                                               QStringLiteral("Othermarker"),
+                                               QStringLiteral("Marker(s)"),
+                                               QStringLiteral("Other marker(s)"),
                                                QStringLiteral("Genotype"),
                                                QStringLiteral("Phenotype"),
                                                QStringLiteral("Orgin"),
                                                QStringLiteral("Location"),
-                                               QStringLiteral("Comment1"),
-                                               QStringLiteral("Comment2"),
+                                               QStringLiteral("Comment 1"),
+                                               QStringLiteral("Comment 2"),
                                                QStringLiteral("Reference"),
                                                QStringLiteral("Keyword"),
                                                QStringLiteral("Project"),
                                                QStringLiteral("Species"),
-                                               QStringLiteral("Speciesmarker"),
+                                               QStringLiteral("Species marker"),
                                                QStringLiteral("Marker(s)"),
                                                QStringLiteral("Strain position")};
         QTest::newRow("plasmid") << Kind::Plasmid << 12
@@ -97,7 +97,7 @@ private slots:
                                   << QStringList{QString(),
                                                  QStringLiteral("Antibody number"),
                                                  QStringLiteral("Name"),
-                                                 QStringLiteral("Excite"),
+                                                 QStringLiteral("Excitation"),
                                                  QStringLiteral("Emission"),
                                                  QStringLiteral("Size"),
                                                  QStringLiteral("Isotype"),
@@ -123,7 +123,7 @@ private slots:
                                               QStringLiteral("Keyword")};
         QTest::newRow("inventory") << Kind::Inventory << 12
                                    << QStringList{QString(),
-                                                  QStringLiteral("Number"),
+                                                  QStringLiteral("Inventory number"),
                                                   QStringLiteral("Description"),
                                                   QStringLiteral("Position"),
                                                   QStringLiteral("Manufacturer"),
@@ -141,7 +141,8 @@ private slots:
         QFETCH(int, columns);
         QFETCH(QStringList, headings);
         const ImportKind &k = importKind(kind);
-        // Every box writes the column named by its heading; the number box's
+        // The headings are the captions the boxes show (never column names);
+        // every box writes its column; the number box's
         // line count sets the rows; missing lines are empty cells.
         BoxLines lines(k.boxes.size());
         lines[0] = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
@@ -170,6 +171,31 @@ private slots:
                 QVERIFY(!p.cells[r].contains(QStringLiteral("Freezer")));
             }
         }
+    }
+
+    void existingNumbers_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("notice");
+        const QString after =
+            QStringLiteral(" The import adds the rows all the same; check the numbers if that is not wanted.");
+        QTest::newRow("none") << Kind::Strain << 0 << QString();
+        QTest::newRow("one") << Kind::Plasmid << 1
+                             << QStringLiteral("Plasmid number 1 is already in the database.") + after;
+        QTest::newRow("three") << Kind::Inventory << 3
+                               << QStringLiteral("3 inventory numbers are already in the database: 1, 2, 3.") + after;
+        QTest::newRow("twelve") << Kind::Strain << 12
+                                << QStringLiteral("12 strain numbers are already in the database: 1, 2, 3, 4, 5, 6, 7, "
+                                                  "8, 9, 10 and 2 more.") +
+                                       after;
+    }
+    void existingNumbers()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, count);
+        QFETCH(QString, notice);
+        QCOMPARE(existingNumbersNotice(importKind(kind), numberLines(count)), notice);
     }
 
     void previewRows_data()
@@ -282,7 +308,7 @@ private slots:
         QTest::newRow("beyond 32 bits") << Kind::Inventory << QStringLiteral("invnumbermemo")
                                         << QStringLiteral("3000000000")
                                         << QStringLiteral("'3000000000' is not a valid integer value\n\nRow 5, column "
-                                                          "\"Number\". Nothing has been imported.");
+                                                          "\"Inventory number\". Nothing has been imported.");
         QTest::newRow("name of 100 characters")
             << Kind::Strain << QStringLiteral("StrainnameImportMemo") << QString(100, QLatin1Char('n')) << QString();
         QTest::newRow("name of 101 characters")

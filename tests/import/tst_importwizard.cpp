@@ -164,8 +164,12 @@ private slots:
         QTest::addColumn<bool>("passes");
         QTest::newRow("strain, read only") << Kind::Strain << 3 << false;
         QTest::newRow("strain, read/write") << Kind::Strain << 2 << true;
-        QTest::newRow("plasmid, read only") << Kind::Plasmid << 3 << true;
-        QTest::newRow("inventory, read only") << Kind::Inventory << 3 << true;
+        QTest::newRow("plasmid, read only") << Kind::Plasmid << 3 << false;
+        QTest::newRow("oligo, read only") << Kind::Oligo << 3 << false;
+        QTest::newRow("antibody, read only") << Kind::Antibody << 3 << false;
+        QTest::newRow("inventory, read only") << Kind::Inventory << 3 << false;
+        QTest::newRow("inventory, read/write") << Kind::Inventory << 2 << true;
+        QTest::newRow("plasmid, read/write") << Kind::Plasmid << 2 << true;
     }
     void beginGate()
     {
@@ -180,6 +184,36 @@ private slots:
         QCOMPARE(prompter().messages(),
                  passes ? QStringList()
                         : QStringList{QStringLiteral("This account has insufficient rights to perform this action.")});
+    }
+
+    // The examples in the number and name boxes are placeholders: every box
+    // starts empty, and a preview of the untouched boxes has no row.
+    void examplesArePlaceholders_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        for (const ImportKind &k : importKinds())
+            QTest::newRow(k.page) << k.kind;
+    }
+    void examplesArePlaceholders()
+    {
+        QFETCH(Kind, kind);
+        const ImportKind &k = importKind(kind);
+        auto *numbers = fm()->findChild<QPlainTextEdit *>(QLatin1String(k.boxes[0].name));
+        auto *names = fm()->findChild<QPlainTextEdit *>(QLatin1String(k.boxes[1].name));
+        QVERIFY(numbers && names);
+        QCOMPARE(numbers->toPlainText(), QString());
+        QCOMPARE(names->toPlainText(), QString());
+        QCOMPARE(numbers->placeholderText(), QStringLiteral("1\n2\n3"));
+        QCOMPARE(names->placeholderText(), QStringLiteral("Example A\nExample B\nExample C"));
+        ImportWizard *wizard = fm()->imports().wizard(kind);
+        wizard->buildPreviewPage();
+        QCOMPARE(wizard->preview().dataRows(), 0);
+        // "Import" of an empty preview stores nothing and says so.
+        wizard->import();
+        QCOMPARE(prompter().messages(),
+                 QStringList{QStringLiteral("There is nothing to import: the preview has no rows. Paste the numbers "
+                                            "and names into their boxes first.")});
+        QCOMPARE(count(m_shell->world, k.table), 0);
     }
 
     void speciesAndLocationPages()
@@ -340,6 +374,8 @@ private slots:
     void undoOfferEndsWhenThePageIsLeft()
     {
         fm()->importRecords(Kind::Plasmid);
+        child<QPlainTextEdit>(fm(), "PlasmidnoImportMemo")->setPlainText(QStringLiteral("1\n2\n3\n"));
+        child<QPlainTextEdit>(fm(), "PlasmidNameImportMemo")->setPlainText(QStringLiteral("pA\npB\npC\n"));
         ImportWizard *wizard = fm()->imports().wizard(Kind::Plasmid);
         wizard->buildPreviewPage();
         wizard->import();
@@ -428,6 +464,43 @@ private slots:
         fm()->imports().wizard(Kind::Plasmid)->pasteTable();
         QCOMPARE(prompter().messages().size(), 1);
         QCOMPARE(boxLines(fm(), "PlasmidnoImportMemo").first(), QStringLiteral("7"));
+    }
+
+    // Names pasted without numbers get the numbers 1 .. N; the preview says
+    // which of them strains have already, and the import goes ahead.
+    void previewNamesNumbersAlreadyStored()
+    {
+        m_shell->world.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO) VALUES (1, 'old one', 1)"));
+        m_shell->world.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO) VALUES (2, 'old two', 2)"));
+        m_shell->world.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO) VALUES (3, 'old two', 2)"));
+        strainWizardToFirstPage();
+        auto *numbers = child<QPlainTextEdit>(fm(), "StrainnoImportMemo");
+        numbers->setReadOnly(false);
+        numbers->clear();
+        child<QPlainTextEdit>(fm(), "StrainnameImportMemo")->setPlainText(QStringLiteral("a\nb\nc\n"));
+        child<QPlainTextEdit>(fm(), "StrainSelmarImportMemo")->setPlainText(QStringLiteral("KanR\n"));
+        press(fm(), "ImportPageFirstNext");
+        QCOMPARE(boxLines(fm(), "StrainnoImportMemo"), numberLines(3));
+        fm()->imports().wizard(Kind::Strain)->buildPreviewPage();
+        auto *existing = child<QLabel>(fm(), "ImportPageSixthExisting");
+        QVERIFY(existing && !existing->isHidden());
+        QCOMPARE(existing->text(), QStringLiteral("2 strain numbers are already in the database: 1, 2. The import adds "
+                                                  "the rows all the same; check the numbers if that is not wanted."));
+        // The headings are the boxes' captions.
+        QAbstractItemModel *model = child<QTableView>(fm(), "StraingridIMPORT")->model();
+        QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Marker(s)"));
+        QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Other marker(s)"));
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("KanR"));
+        press(fm(), "ImportPageSixthImport");
+        QCOMPARE(prompter().messages(), QStringList{QStringLiteral("Import done.")});
+        QCOMPARE(count(m_shell->world, "STRAINS"), 6);
+        child<QPlainTextEdit>(fm(), "StrainSelmarImportMemo")->clear();
+
+        // Numbers the database does not have: nothing said.
+        numbers->setPlainText(QStringLiteral("70\n71\n72\n"));
+        fm()->imports().wizard(Kind::Strain)->buildPreviewPage();
+        QVERIFY(existing->isHidden());
+        QVERIFY(existing->text().isEmpty());
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "components/keyedcombobox.h"
 #include "core/fieldtext.h"
+#include "darkpalette.h"
 #include "records/dialogspecs.h"
 #include "records/recorddialogs.h"
 #include "recordtesting.h"
@@ -268,6 +269,19 @@ private slots:
         inventoryEdit->setText(QStringLiteral("cost"), QStringLiteral("abc"));
         inventoryEdit->focusColumn(QStringLiteral("COST"));
         QCOMPARE(inventoryEdit->edit(QStringLiteral("cost"))->selectedText(), QStringLiteral("abc"));
+    }
+
+    // Under a dark desktop palette every text stands out from its white ground.
+    void readableInADarkPalette_data() { addDialogRows(); }
+    void readableInADarkPalette()
+    {
+        QFETCH(int, index);
+        const DialogCase &c = dialogCases()[index];
+        DarkPalette dark;
+        std::unique_ptr<RecordDialog> d(createRecordDialog(c.kind, c.edit));
+        QCOMPARE(d->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(unreadableTexts(d.get()), QStringList());
+        QVERIFY(d->findChildren<QLabel *>().size() >= 3);
     }
 
     void tabOrderAndFocus_data() { addDialogRows(); }

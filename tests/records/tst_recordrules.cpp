@@ -95,6 +95,12 @@ private slots:
         QTest::newRow("empty") << "" << false << 0;
         QTest::newRow("fraction") << "1.5" << false << 0;
         QTest::newRow("too large") << "2147483648" << false << 0;
+        // The conversion would stop at a NUL and take "12" for "12<NUL>3".
+        QTest::newRow("NUL inside") << QStringLiteral("12") + QChar(0) + QStringLiteral("3") << false << 0;
+        QTest::newRow("NUL after") << QStringLiteral("12") + QChar(0) << false << 0;
+        QTest::newRow("escape inside") << QStringLiteral("1") + QChar(0x1b) + QStringLiteral("2") << false << 0;
+        QTest::newRow("tab inside") << "1\t2" << false << 0;
+        QTest::newRow("tab around") << "\t12\t" << true << 12;
     }
     void integerConversion()
     {
@@ -106,6 +112,9 @@ private slots:
         if (ok)
             QCOMPARE(*n, value);
         QCOMPARE(invalidIntegerMessage(QStringLiteral("12a")), QStringLiteral("'12a' is not a valid integer value"));
+        // A control character shows as a visible sign in the message.
+        QCOMPARE(invalidIntegerMessage(QStringLiteral("12") + QChar(0) + QStringLiteral("3")),
+                 QStringLiteral("'12") + QChar(0x2400) + QStringLiteral("3' is not a valid integer value"));
     }
 
     // ------------------------------------------------------------ antibodies
@@ -251,6 +260,8 @@ private slots:
         QCOMPARE(r.rows(Kind::Species).recordCount(), 1);
     }
 
+    // The program refuses to delete a location in use; a database where
+    // another tool did shows such records without a location.
     void deletedLocationDangles()
     {
         RecordWorld r;
@@ -260,6 +271,12 @@ private slots:
         r.select(Kind::Location, 3);
         r.world.prompter.answers << true;
         r.workflow.remove(Kind::Location);
+        QCOMPARE(r.count(QStringLiteral("LOCATIONS")), 1);
+        QCOMPARE(r.world.prompter.messages(),
+                 QStringList{QStringLiteral("The location \"Freezer\" cannot be deleted: it holds 2 plasmids. Move "
+                                            "those records to another location first.")});
+        r.world.exec(QStringLiteral("DELETE FROM LOCATIONS WHERE ID = 3"));
+        r.dmod.reload(Kind::Location);
         r.dmod.reload(Kind::Plasmid);
         ClientDataset &plasmids = r.rows(Kind::Plasmid);
         QCOMPARE(plasmids.text(0, plasmids.fieldIndex(QStringLiteral("locationname"))), QString());
@@ -319,6 +336,9 @@ private slots:
         QTest::newRow("edited strain number") << int(Kind::Strain) << true << "STRAINNO"
                                               << ""
                                               << "'' is not a valid";
+        QTest::newRow("new strain number with a NUL")
+            << int(Kind::Strain) << false << "STRAINNO" << QStringLiteral("12") + QChar(0) + QStringLiteral("3")
+            << QStringLiteral("'12") + QChar(0x2400) + QStringLiteral("3' is not a valid integer value");
         QTest::newRow("new plasmid number") << int(Kind::Plasmid) << false << "PLASMIDNO"
                                             << "x1"
                                             << "'x1'";

@@ -4,6 +4,7 @@
 #include "core/fieldtext.h"
 #include "recordcases.h"
 #include "records/dialogspecs.h"
+#include "records/recordstatements.h"
 #include "recordtesting.h"
 
 #include <QTest>
@@ -259,6 +260,91 @@ private slots:
         QCOMPARE(r.statement(c.kind), yes ? q(c.deleteSql) : QString());
         QCOMPARE(r.world.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 3").arg(q(c.table))).toInt(),
                  yes ? 0 : 1);
+    }
+
+    // A location, species or antibiotic that records use is not deleted, at
+    // any rights level; the message names how many records of which kind.
+    void deleteRefusedWhileInUse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("refusal"); // empty: the delete question comes
+        const QString freezer =
+            QStringLiteral("The location \"Freezer\" cannot be deleted: it holds 2 strains, 1 oligo and 1 inventory "
+                           "item. Move those records to another location first.");
+        QTest::newRow("location in use, administrator") << int(Kind::Location) << 1 << 0 << freezer;
+        QTest::newRow("location in use, read only") << int(Kind::Location) << 1 << 3 << freezer;
+        QTest::newRow("location used by one antibody")
+            << int(Kind::Location) << 2 << 3
+            << QStringLiteral("The location \"Shelf\" cannot be deleted: it holds 1 antibody. Move those records to "
+                              "another location first.");
+        QTest::newRow("location unused") << int(Kind::Location) << 3 << 3 << QString();
+        QTest::newRow("species in use")
+            << int(Kind::Species) << 1 << 0
+            << QStringLiteral("The species \"Yeast\" cannot be deleted: it is the species of 1 strain. Give those "
+                              "records another species first.");
+        QTest::newRow("species unused") << int(Kind::Species) << 2 << 0 << QString();
+        QTest::newRow("antibiotic named in markers")
+            << int(Kind::Antibiotic) << 1 << 1
+            << QStringLiteral("The antibiotic \"Kanamycin\" cannot be deleted: the markers of 1 strain and 2 "
+                              "plasmids name it.");
+        QTest::newRow("antibiotic named nowhere") << int(Kind::Antibiotic) << 2 << 0 << QString();
+    }
+    void deleteRefusedWhileInUse()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(int, rights);
+        QFETCH(QString, refusal);
+        const Kind k = static_cast<Kind>(kind);
+        RecordWorld r;
+        r.seed({QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (1, 'Freezer')"),
+                QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (2, 'Shelf')"),
+                QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (3, 'Empty box')"),
+                QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"),
+                QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (2, 'E. coli')"),
+                QStringLiteral("INSERT INTO SELECTION (ID, TEXT, ABR) VALUES (1, 'Kanamycin', 'Kan')"),
+                QStringLiteral("INSERT INTO SELECTION (ID, TEXT, ABR) VALUES (2, 'Hygromycin', 'Hyg')"),
+                QStringLiteral("INSERT INTO STRAINS (ID, NAME, LOCATION, SPECIESID, SELMARKER) "
+                               "VALUES (1, 's1', 1, 1, 'G418, kanamycin')"),
+                QStringLiteral("INSERT INTO STRAINS (ID, NAME, LOCATION, SELMARKER) VALUES (2, 's2', 1, 'KanR')"),
+                QStringLiteral("INSERT INTO PLASMID (ID, NAME, SELMARKER) VALUES (1, 'p1', 'KANAMYCIN')"),
+                QStringLiteral("INSERT INTO PLASMID (ID, NAME, SELMARKER) VALUES (2, 'p2', 'Amp, Kanamycin')"),
+                QStringLiteral("INSERT INTO OLIGO (ID, NAME, LOCATION) VALUES (1, 'o1', 1)"),
+                QStringLiteral("INSERT INTO ANTIBODY (ID, ABNAME, LOCATIONID) VALUES (1, 'a1', 2)"),
+                QStringLiteral("INSERT INTO INVENTORY (ID, NAME, LOCATIONID) VALUES (1, 'i1', 1)")});
+        const QString table = k == Kind::Location  ? QStringLiteral("LOCATIONS")
+                              : k == Kind::Species ? QStringLiteral("SPECIES")
+                                                   : QStringLiteral("SELECTION");
+        const int before = r.count(table);
+        r.select(k, id);
+        r.context.rights = rights;
+        r.world.prompter.answers << true;
+        r.workflow.remove(k);
+        if (refusal.isEmpty()) {
+            QCOMPARE(r.world.prompter.messages(), QStringList());
+            QCOMPARE(r.world.prompter.questions().size(), 1);
+            QCOMPARE(r.count(table), before - 1);
+        } else {
+            QCOMPARE(r.world.prompter.messages(), QStringList{refusal});
+            QVERIFY(r.world.prompter.questions().isEmpty());
+            QCOMPARE(r.count(table), before);
+        }
+        QCOMPARE(r.count(QStringLiteral("STRAINS")), 2);
+    }
+
+    void useCountStatements()
+    {
+        const KindUses &antibiotic = kindUses(Kind::Antibiotic);
+        QCOMPARE(RecordStatements::useCount(antibiotic.uses.front()).text,
+                 QStringLiteral("SELECT COUNT(*) AS USES FROM STRAINS WHERE SELMARKER CONTAINING :NAME"));
+        const KindUses &location = kindUses(Kind::Location);
+        QCOMPARE(RecordStatements::useCount(location.uses.back()).text,
+                 QStringLiteral("SELECT COUNT(*) AS USES FROM INVENTORY WHERE LOCATIONID = :ID"));
+        QCOMPARE(location.uses.size(), size_t(5));
+        for (Kind k : {Kind::Strain, Kind::Plasmid, Kind::Oligo, Kind::Antibody, Kind::Inventory})
+            QVERIFY(kindUses(k).uses.empty());
     }
 
     void selectionGuard_data()

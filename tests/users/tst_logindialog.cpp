@@ -2,6 +2,7 @@
 
 #include "app/splashscreen.h"
 #include "core/settingsfile.h"
+#include "darkpalette.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
 
@@ -66,6 +67,15 @@ private slots:
         QCOMPARE(button(&login, "SaveButton")->text(), QStringLiteral("Log in"));
         QCOMPARE(login.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->text(), QStringLiteral("Show characters"));
         QCOMPARE(login.focusWidget(), login.passwordEdit());
+    }
+
+    void readableInADarkPalette()
+    {
+        Accounts a;
+        DarkPalette dark;
+        LoginDialog login(*a.dmod, nullptr);
+        QCOMPARE(login.palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(unreadableTexts(&login), QStringList());
     }
 
     void nameList_data()

@@ -142,9 +142,9 @@ private slots:
 
     void importGates()
     {
-        QCOMPARE(importGate(Kind::Strain), Gate::Write);
-        for (Kind k : {Kind::Plasmid, Kind::Oligo, Kind::Antibody, Kind::Inventory})
-            QCOMPARE(importGate(k), Gate::None);
+        // Every wizard writes records: each "Begin" needs Write.
+        for (Kind k : {Kind::Strain, Kind::Plasmid, Kind::Oligo, Kind::Antibody, Kind::Inventory})
+            QCOMPARE(importGate(k), Gate::Write);
     }
 
     void refusalMessage_data()

@@ -1,5 +1,6 @@
 #include "../app/shellfixture.h"
 
+#include "darkpalette.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
 #include "users/userdialogs.h"
@@ -470,6 +471,84 @@ private slots:
         s.press("Button55");
         QVERIFY(!*opened);
         QCOMPARE(s.world.prompter.messages(), QStringList{kInsufficient});
+    }
+
+    // A name is refused when another account has it, whatever the case; the
+    // dialog stays open with what was typed.
+    void namesAreUnique_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("takenBy"); // empty: saved
+        QTest::newRow("new, same name") << false << "bob"
+                                        << "bob";
+        QTest::newRow("new, other case") << false << "ADMIN"
+                                         << "admin";
+        QTest::newRow("new, blanks around") << false << " Carl "
+                                            << "carl";
+        QTest::newRow("new, free name") << false << "dora"
+                                        << "";
+        QTest::newRow("edit, another's name") << true << "Admin"
+                                              << "admin";
+        QTest::newRow("edit, own name kept") << true << "bob"
+                                             << "";
+        QTest::newRow("edit, own name in capitals") << true << "BOB"
+                                                    << "";
+    }
+    void namesAreUnique()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, name);
+        QFETCH(QString, takenBy);
+        AccountShell s;
+        ScriptedPrompter *prompter = &s.world.prompter;
+        auto typeAndSave = [=](NewUserDialog *d) {
+            d->userNameEdit()->selectAll();
+            QTest::keyClicks(d->userNameEdit(), name);
+            click(d->saveButton());
+            if (takenBy.isEmpty())
+                return;
+            QCOMPARE(prompter->messages().size(), 1);
+            QVERIFY2(prompter->messages().first().contains(QLatin1Char('"') + takenBy + QLatin1Char('"')),
+                     qPrintable(prompter->messages().first()));
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->userNameEdit()->text(), name);
+            click(d->cancelButton());
+        };
+        std::shared_ptr<bool> ran;
+        if (edit) {
+            s.world.prompter.textAnswers << QStringLiteral("secret");
+            s.select(QStringLiteral("bob"));
+            ran = onModal<EditUserDialog>(typeAndSave);
+            s.press("Button56");
+        } else {
+            ran = onModal<NewUserDialog>(typeAndSave);
+            s.press("Button55");
+        }
+        QVERIFY(*ran);
+        const int accounts = s.world.scalar(QStringLiteral("SELECT COUNT(*) FROM USERACCOUNT")).toInt();
+        QCOMPARE(accounts, edit || !takenBy.isEmpty() ? 3 : 4);
+        if (takenBy.isEmpty()) {
+            QCOMPARE(s.count(name), 1);
+            QCOMPARE(s.world.prompter.messages(), QStringList());
+        } else {
+            QCOMPARE(s.count(QStringLiteral("bob")), 1);
+            QCOMPARE(s.count(takenBy), 1);
+        }
+    }
+
+    // Under a dark desktop palette the account dialogs' texts stand out from their white ground.
+    void readableInADarkPalette()
+    {
+        TestWorld w;
+        DataModule &dmod = w.openData();
+        DarkPalette dark;
+        NewUserDialog add(dmod);
+        EditUserDialog edit(dmod);
+        for (NewUserDialog *d : {&add, static_cast<NewUserDialog *>(&edit)}) {
+            QCOMPARE(d->palette().color(QPalette::Window), QColor(Qt::white));
+            QCOMPARE(unreadableTexts(d), QStringList());
+        }
     }
 
     void saveFollowsTheUserName()
