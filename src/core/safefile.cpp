@@ -52,9 +52,25 @@ void SafeFile::begin()
     discard();
     m_failure.clear();
     m_buffer.clear();
-    const QFileInfo target(m_target);
+    m_direct = false;
+    // A link is followed: the file it names is replaced, the link stays.
+    const QFileInfo named(m_target);
+    const QString real = named.isSymLink() && named.exists() ? named.canonicalFilePath() : m_target;
+    m_replaced = real;
+    const QFileInfo target(real);
     struct stat old;
-    const bool hadOld = ::stat(encoded(m_target).constData(), &old) == 0;
+    const bool hadOld = ::stat(encoded(real).constData(), &old) == 0;
+    if (hadOld && S_ISDIR(old.st_mode))
+        throw error(systemReason(EISDIR));
+    if (hadOld && !S_ISREG(old.st_mode)) {
+        // A device or a pipe is written to as it stands: it cannot be replaced.
+        m_direct = true;
+        m_fd = ::open(encoded(real).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (m_fd < 0)
+            throw error(systemReason(errno));
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        return;
+    }
     // A name of its own beside the target, so the rename stays on one file system.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const QString name = QStringLiteral(".%1.%2.part")
@@ -70,7 +86,7 @@ void SafeFile::begin()
         m_part.clear();
         throw error(systemReason(err));
     }
-    if (hadOld && S_ISREG(old.st_mode))
+    if (hadOld)
         ::fchmod(m_fd, old.st_mode & 07777);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -161,9 +177,11 @@ void SafeFile::complete()
 
 void SafeFile::replaceTarget()
 {
+    if (m_direct && m_fd < 0)
+        return;
     if (m_part.isEmpty() || m_fd >= 0)
         fail();
-    if (std::rename(encoded(m_part).constData(), encoded(m_target).constData()) != 0) {
+    if (std::rename(encoded(m_part).constData(), encoded(m_replaced).constData()) != 0) {
         failWith(systemReason(errno));
         fail();
     }

@@ -18,6 +18,9 @@ namespace brevanta
 // file of the target's name as it was, and throws AppError naming the target
 // and the system's reason ("No space left on device").
 //
+// A target that is a device or a pipe (not a file to replace) is written
+// directly; a target that is a link replaces the file it names.
+//
 // It is a write-only device, so Qt's writers (QImageWriter, QPdfWriter) can
 // write into it: the first failed write is kept and reported by commit(),
 // whatever the writer made of it.
@@ -71,7 +74,9 @@ private:
 
     QString m_target;
     Describe m_describe;
-    QString m_part;
+    QString m_replaced; // the target, or the file a link as target names
+    QString m_part;     // empty when written directly
+    bool m_direct = false;
     int m_fd = -1;
     QByteArray m_buffer;
     QString m_failure;

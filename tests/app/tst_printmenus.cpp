@@ -348,15 +348,16 @@ private slots:
             static const char *const kStart[] = {"%PDF-", "<!DOCTYPE html>", "\xEF\xBB\xBF", "{\\rtf1", "",
                                                  "II*",   "\xFF\xD8\xFF",    "BM",           "GIF8"};
             QVERIFY(bytes.startsWith(kStart[int(format)]));
-            if (format == ExportFormat::Csv || format == ExportFormat::Text || format == ExportFormat::Html)
+            if (format == ExportFormat::Text || format == ExportFormat::Html)
                 QVERIFY(QString::fromUtf8(bytes).contains(reportTemplate(templateName).title.toHtmlEscaped()));
-            // CSV: the headings, then a row per record, values separated by ";".
-            if (format == ExportFormat::Csv && !reportTemplate(templateName).detailed) {
+            // CSV: no title; the headings, then a row per record, values separated by ";".
+            if (format == ExportFormat::Csv) {
+                QVERIFY(!QString::fromUtf8(bytes).contains(reportTemplate(templateName).title));
                 const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-                QCOMPARE(lines.size(), 2 + ids.size());
-                QVERIFY2(lines[1].startsWith(QStringLiteral("Number;Name;")) ||
-                             lines[1].startsWith(QStringLiteral("Oligo number;Name;")),
-                         qPrintable(lines[1]));
+                QCOMPARE(lines.size(), 1 + ids.size());
+                QVERIFY2(lines[0].contains(QStringLiteral("Number;Name;")) ||
+                             lines[0].contains(QStringLiteral("Oligo number;Name;")),
+                         qPrintable(lines[0]));
             }
         }
         // The grid shows its rows again.

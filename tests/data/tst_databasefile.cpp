@@ -180,6 +180,28 @@ private slots:
 
     // The copy itself: an unreadable source and a full disk name their file
     // and the system's reason; nothing half written stays behind.
+    // A copy onto a link replaces the file the link names and keeps the
+    // link; an old file of the target's name stays whole until the copy is.
+    void fileCopyThroughALink()
+    {
+        TestWorld w(false);
+        const QString source = w.folder() + QStringLiteral("source.bin");
+        const QString real = w.folder() + QStringLiteral("real.fdb");
+        const QString link = w.folder() + QStringLiteral("link.fdb");
+        for (const auto &[name, bytes] : {std::pair{source, QByteArray("new content")}, {real, QByteArray("old")}}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QVERIFY(QFile::link(real, link));
+        copyFile(source, link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QFile f(real);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new content"));
+        QCOMPARE(QDir(w.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+    }
+
     void fileCopyReasons()
     {
         TestWorld w(false);
