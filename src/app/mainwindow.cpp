@@ -63,7 +63,6 @@ void MainWindow::startUp()
         return;
     m_formShown = true;
 
-    m_buildNumber = 3;
     if (readBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup")))
         checkForUpdates(false);
     auto splash = std::make_unique<SplashScreen>();

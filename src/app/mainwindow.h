@@ -59,7 +59,6 @@ public:
     void writeSettings();
 
     // Program-wide state. The logged-in account and its rights are the session's (users/session.h).
-    int buildNumber() const { return m_buildNumber; }
     QLabel *versionLabel() const { return m_versionLabel; }
 
     // The species filter's key: 0 all species, -1 when nothing is selected.
@@ -213,7 +212,6 @@ private:
     std::unique_ptr<UserAccounts> m_accounts;
     std::unique_ptr<ImportHost> m_importHost;
     ImportWizards *m_imports = nullptr;
-    int m_buildNumber = 0;
     bool m_formShown = false;
     bool m_sizeRestored = false;
     bool m_speciesRestored = false;

@@ -86,7 +86,6 @@ void MainWindow::checkForUpdates(bool reportUpToDate)
 {
     UpdateCheck::Setup setup;
     setup.baseAddress = UpdateCheck::configuredBaseAddress();
-    setup.ownBuild = m_buildNumber;
     setup.executablePath = QCoreApplication::applicationFilePath();
     setup.releaseDatabase = [this] { m_dmod.closeConnection(); };
     // The new program runs: this one ends at once, without the save on exit.

@@ -5,6 +5,7 @@
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
 #include "components/keyedcombobox.h"
+#include "core/version.h"
 #include "import/importwizards.h"
 
 #include <QComboBox>
@@ -73,7 +74,7 @@ QWidget *MainWindow::buildTopPanel()
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setStyleSheet(QStringLiteral("color:#1d5f8a;font-size:34px;font-weight:bold;padding-left:16px"));
 
-    m_versionLabel = new QLabel(QStringLiteral("version 5"), panel);
+    m_versionLabel = new QLabel(QStringLiteral("version ") + programVersion(), panel);
     m_versionLabel->setObjectName(QStringLiteral("VersionLabel"));
     m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
 

@@ -1,6 +1,9 @@
 #include "testhttpserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace brevanta
 {
@@ -61,10 +64,26 @@ void TestHttpServer::serve(QTcpSocket *socket)
     }
     const char *reason = a.status == 200 ? "OK" : a.status == 404 ? "Not Found" : "Error";
     const qint64 length = a.cutShort ? a.body.size() + 1000 : a.body.size();
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason +
-                       "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(length) +
-                       "\r\nConnection: close\r\n\r\n" + a.body;
-    socket->write(reply);
+    QByteArray reply =
+        "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason + "\r\nContent-Type: application/octet-stream\r\n";
+    if (!a.noLength)
+        reply += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    reply += "Connection: close\r\n\r\n";
+    if (a.dripMs > 0) {
+        socket->write(reply);
+        m_silent << socket;
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [this, socket, body = a.body, sent] {
+            if (*sent < body.size() && socket->state() == QAbstractSocket::ConnectedState) {
+                socket->write(body.mid((*sent)++, 1));
+                ++dripped;
+            }
+        });
+        timer->start(a.dripMs);
+        return;
+    }
+    socket->write(reply + a.body);
     socket->disconnectFromHost();
 }
 

@@ -25,14 +25,21 @@ public:
         bool silent = false;
         // Announces more bytes than the body has and closes after the body.
         bool cutShort = false;
+        // Sends no Content-Length: the body ends where the connection closes.
+        bool noLength = false;
+        // Sends the head and then one byte of the body every dripMs, and
+        // after the body (a long one) keeps the connection open.
+        int dripMs = 0;
     };
-    static Answer ok(const QByteArray &body) { return {200, body, false, false}; }
+    static Answer ok(const QByteArray &body) { return {200, body, false, false, false, 0}; }
     static Answer status(int code)
     {
-        return {code, QByteArray("<html>") + QByteArray::number(code) + "</html>", false, false};
+        return {code, QByteArray("<html>") + QByteArray::number(code) + "</html>", false, false, false, 0};
     }
-    static Answer silence() { return {200, {}, true, false}; }
-    static Answer cut(const QByteArray &body) { return {200, body, false, true}; }
+    static Answer silence() { return {200, {}, true, false, false, 0}; }
+    static Answer cut(const QByteArray &body) { return {200, body, false, true, false, 0}; }
+    static Answer withoutLength(const QByteArray &body) { return {200, body, false, false, true, 0}; }
+    static Answer drip(const QByteArray &body, int ms) { return {200, body, false, false, false, ms}; }
 
     TestHttpServer();
     ~TestHttpServer() override;
@@ -42,6 +49,8 @@ public:
     QString address() const;
     // The paths asked for, in order.
     QStringList requests;
+    // Bytes sent by dripping answers so far.
+    qint64 dripped = 0;
 
     // A port on 127.0.0.1 that nothing listens on.
     static quint16 unusedPort();
