@@ -32,12 +32,12 @@ const char *kUsage = "usage:\n"
 
 void writeFile(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions = {})
 {
+    // The permissions are set before the first byte (a secret key is never readable by others).
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || (permissions && !file.setPermissions(permissions)) ||
+        file.write(data) != data.size() || !file.commit())
         throw AppError(
             QStringLiteral("\"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (permissions && !QFile::setPermissions(path, permissions))
-        throw AppError(QStringLiteral("The permissions of \"%1\" cannot be set.").arg(QDir::toNativeSeparators(path)));
 }
 
 QByteArray readFile(const QString &path)
