@@ -1,3 +1,5 @@
+#include "shellfixture.h"
+
 #include "app/updatecheck.h"
 #include "core/settingsfile.h"
 #include "core/version.h"
@@ -624,6 +626,29 @@ private slots:
                  qPrintable(w.prompter.messages().first()));
         QVERIFY(server.dripped > 20); // data kept arriving, so only the deadline ended it
         QCOMPARE(server.requests, QStringList{UpdateCheck::manifestPath()});
+    }
+
+    void startUpGoesOnPastADripFeedingServer()
+    {
+        TestWorld w;
+        TestHttpServer server;
+        Publisher publisher;
+        server.answer(UpdateCheck::manifestPath(),
+                      {TestHttpServer::drip(publisher.manifest(newProgram()) + QByteArray(1000, '\n'), 100)});
+        writeStringSetting(QStringLiteral("Updates"), QStringLiteral("url"), server.address());
+        writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), true);
+        DataModule &dmod = w.openData();
+        auto fm = shelltest::startShell(dmod, QStringLiteral("admin"), QString());
+        QVERIFY(fm);
+        // The check gave up at its deadline and the start-up sequence went on.
+        QCOMPARE(server.requests, QStringList{UpdateCheck::manifestPath()});
+        QVERIFY(server.dripped > 20);
+        QCOMPARE(w.prompter.messages().size(), 1);
+        QVERIFY2(w.prompter.messages().first().contains(QStringLiteral("did not finish its answer within 10 seconds")),
+                 qPrintable(w.prompter.messages().first()));
+        QCOMPARE(fm->currentPageName(), QStringLiteral("Strainpage"));
+        QVERIFY(fm->isVisible());
+        QVERIFY(fm->isEnabled());
     }
 
     void slowCheckCanBeCancelled()
