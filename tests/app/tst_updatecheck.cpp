@@ -13,8 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -649,6 +655,66 @@ private slots:
         QCOMPARE(fm->currentPageName(), QStringLiteral("Strainpage"));
         QVERIFY(fm->isVisible());
         QVERIFY(fm->isEnabled());
+    }
+
+    void updateOverHttps_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("a certificate the computer trusts") << true;
+        QTest::newRow("a certificate nobody vouches for") << false;
+    }
+    void updateOverHttps()
+    {
+        QFETCH(bool, trusted);
+        QTemporaryDir certs;
+        const QString keyFile = certs.filePath(QStringLiteral("key.pem")),
+                      certFile = certs.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), keyFile, QStringLiteral("-out"), certFile,
+                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-days"), QStringLiteral("2")});
+        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+            QSKIP("openssl cannot make a test certificate here");
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS library for Qt here");
+        const QSslCertificate cert = QSslCertificate::fromPath(certFile).value(0);
+        const QSslKey key(readAll(keyFile), QSsl::Ec);
+        QVERIFY(!cert.isNull());
+        QVERIFY(!key.isNull());
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(cert);
+        tls.setPrivateKey(key);
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+        if (trusted) {
+            QSslConfiguration client = before;
+            client.addCaCertificate(cert);
+            QSslConfiguration::setDefaultConfiguration(client);
+        }
+
+        TestWorld w(false);
+        TestHttpServer server(&tls);
+        QVERIFY(server.address().startsWith(QStringLiteral("https://")));
+        Publisher publisher;
+        server.answer(UpdateCheck::manifestPath(), {TestHttpServer::ok(publisher.manifest(newProgram()))});
+        server.answer(UpdateCheck::executablePathOnServer(), {TestHttpServer::ok(newProgram())});
+        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter, publisher);
+        inst.setup.timeoutMs = 5000;
+        w.prompter.answers << true;
+        const Result result = UpdateCheck(inst.setup).checkForUpdates(true);
+        if (trusted) {
+            QCOMPARE(result, Result::Replaced);
+            QCOMPARE(readAll(inst.executable), newProgram());
+            QCOMPARE(w.prompter.messages(), QStringList{kUpdated});
+        } else {
+            QCOMPARE(result, Result::Failed);
+            QCOMPARE(readAll(inst.executable), QByteArray("the running build"));
+            QCOMPARE(w.prompter.messages().size(), 1);
+            QVERIFY(w.prompter.messages().first().startsWith(kNoConnection + QStringLiteral("\n\n")));
+        }
     }
 
     void slowCheckCanBeCancelled()

@@ -1,5 +1,6 @@
 #include "testhttpserver.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -8,16 +9,28 @@
 namespace brevanta
 {
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer(const QSslConfiguration *tls)
 {
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        qFatal("the test HTTP server could not listen: %s", qPrintable(m_server.errorString()));
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(*tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("the test HTTP server could not listen: %s", qPrintable(m_server->errorString()));
+    // A TLS connection is pending only once its handshake is done.
+    const auto take = [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+            if (socket->bytesAvailable() > 0)
+                serve(socket);
         }
-    });
+    };
+    connect(m_server.get(), &QTcpServer::newConnection, this, take);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, take);
 }
 
 TestHttpServer::~TestHttpServer()
@@ -28,7 +41,10 @@ TestHttpServer::~TestHttpServer()
 
 QString TestHttpServer::address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    const bool tls = qobject_cast<QSslServer *>(m_server.get()) != nullptr;
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server->serverPort());
 }
 
 quint16 TestHttpServer::unusedPort()

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <memory>
+
+class QSslConfiguration;
 class QTcpSocket;
 
 namespace brevanta
@@ -41,11 +44,12 @@ public:
     static Answer withoutLength(const QByteArray &body) { return {200, body, false, false, true, 0}; }
     static Answer drip(const QByteArray &body, int ms) { return {200, body, false, false, false, ms}; }
 
-    TestHttpServer();
+    // With a TLS configuration (certificate and key) it answers https.
+    explicit TestHttpServer(const QSslConfiguration *tls = nullptr);
     ~TestHttpServer() override;
 
     void answer(const QString &path, const QList<Answer> &answers) { m_table.insert(path, answers); }
-    // "http://127.0.0.1:port"
+    // "http://127.0.0.1:port" (or "https://...")
     QString address() const;
     // The paths asked for, in order.
     QStringList requests;
@@ -58,7 +62,7 @@ public:
 private:
     void serve(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, QList<Answer>> m_table;
     QList<QTcpSocket *> m_silent;
 };
