@@ -9,6 +9,7 @@
 #include "security/updatemanifest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -219,9 +220,12 @@ UpdateCheck::Result UpdateCheck::fetchPublishedVersion(const QUrl &url, bool rep
     options.maxBytes = 64 * 1024;
     options.progressText = QStringLiteral("Checking for updates...");
     options.progressDelayMs = m_setup.checkProgressDelayMs;
+    QElapsedTimer clock;
+    clock.start();
     HttpAnswer answer = httpGet(url, options);
     if (answer.notFound()) {
-        // Asked once more; that answer is not compared.
+        // Asked once more within what is left of the deadline; that answer is not compared.
+        options.deadlineMs = qMax<qint64>(1, m_setup.checkDeadlineMs - clock.elapsed());
         answer = httpGet(url, options);
         if (answer.ok())
             return Result::UpToDate;
