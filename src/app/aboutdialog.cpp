@@ -4,6 +4,7 @@
 #include "app/clicklabel.h"
 #include "app/osversion.h"
 #include "app/widgetmaking.h"
+#include "core/version.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ AboutDialog::AboutDialog(const QString &webAddress, const QString &mailAddress, 
     contact->setObjectName(QStringLiteral("Label1"));
     contact->setCursor(Qt::ArrowCursor);
     contact->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px"));
+    QLabel *version = branded::label("AboutVersionLabel", QStringLiteral("Brevanta ") + programVersion(), this);
     QLabel *web = branded::label("WebLabel", webAddress, this);
     web->setVisible(!webAddress.isEmpty());
     QLabel *mail = branded::label("MailLabel", mailAddress, this);
@@ -38,6 +40,8 @@ AboutDialog::AboutDialog(const QString &webAddress, const QString &mailAddress, 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 18);
     layout->addStretch();
+    layout->addWidget(version);
+    layout->addSpacing(8);
     layout->addWidget(contact);
     layout->addWidget(web);
     layout->addWidget(mail);

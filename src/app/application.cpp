@@ -4,6 +4,7 @@
 #include "app/qtprompter.h"
 #include "app/signalexit.h"
 #include "core/prompter.h"
+#include "core/version.h"
 #include "data/datamodule.h"
 #include "users/logindialog.h"
 
@@ -72,7 +73,7 @@ std::optional<int> handleCommandLine(const QStringList &arguments, QTextStream &
         return 0;
     }
     if (parser.isSet(version)) {
-        out << QStringLiteral("Brevanta %1\n").arg(QLatin1String(BREVANTA_VERSION));
+        out << QStringLiteral("Brevanta %1\n").arg(programVersion());
         out.flush();
         return 0;
     }

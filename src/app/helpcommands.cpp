@@ -74,11 +74,10 @@ void HelpCommands::showAbout()
     about.exec();
 }
 
-void HelpCommands::checkForUpdates(int ownBuild, bool reportUpToDate)
+void HelpCommands::checkForUpdates(bool reportUpToDate)
 {
     UpdateCheck::Setup setup;
     setup.baseAddress = UpdateCheck::configuredBaseAddress();
-    setup.ownBuild = ownBuild;
     setup.executablePath = QCoreApplication::applicationFilePath();
     DataModule *dmod = &m_host.dmod();
     setup.releaseDatabase = [dmod] { dmod->closeConnection(); };

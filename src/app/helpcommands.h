@@ -26,7 +26,7 @@ public:
     void openHomepage();
     void showAbout();
     // At start-up (reportUpToDate false) and from "Check for updates" (true).
-    void checkForUpdates(int ownBuild, bool reportUpToDate);
+    void checkForUpdates(bool reportUpToDate);
     void showWelcome();
     // The welcome window while it is open.
     WelcomeWindow *welcomeForm() const { return m_welcomeForm; }

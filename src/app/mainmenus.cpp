@@ -105,7 +105,7 @@ void MainMenus::buildMainMenu()
     addItem(helpMenu, "Aboutus1", "About us", [help] { help->showAbout(); });
     addItem(helpMenu, "BrevantaHomepage1", "Visit us on Internet", [help] { help->openHomepage(); });
     addItem(helpMenu, "UpdateBrevanta1", "Check for updates",
-            [w, help] { help->checkForUpdates(w->buildNumber(), true); });
+            [w, help] { help->checkForUpdates(true); });
     bar->addMenu(helpMenu);
 }
 

@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "core/version.h"
 #include "data/datamodule.h"
 #include "import/importhost.h"
 #include "import/importkinds.h"
@@ -120,9 +121,8 @@ void MainWindow::startUp()
         return;
     m_formShown = true;
 
-    m_buildNumber = 3;
     if (readBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup")))
-        m_help->checkForUpdates(m_buildNumber, false);
+        m_help->checkForUpdates(false);
     auto splash = std::make_unique<SplashScreen>();
     splash->showNow();
     hidePageTabs(this);
@@ -288,7 +288,7 @@ QWidget *MainWindow::buildTopPanel()
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setStyleSheet(QStringLiteral("color:#1d5f8a;font-size:34px;font-weight:bold;padding-left:16px"));
 
-    m_versionLabel = new QLabel(QStringLiteral("version 5"), panel);
+    m_versionLabel = new QLabel(QStringLiteral("version ") + programVersion(), panel);
     m_versionLabel->setObjectName(QStringLiteral("VersionLabel"));
     m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
 

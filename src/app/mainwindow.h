@@ -56,7 +56,6 @@ public:
     // Everything that is saved on exit, in one write.
     void writeSettings();
 
-    int buildNumber() const { return m_buildNumber; }
     QLabel *versionLabel() const { return m_versionLabel; }
 
     // The parts the pages share, the search bar, the help commands, the imports.
@@ -121,7 +120,6 @@ private:
     ImportWizards *m_imports = nullptr;
     SearchBar *m_searchBar = nullptr;
     HelpCommands *m_help = nullptr;
-    int m_buildNumber = 0;
     bool m_formShown = false;
     bool m_sizeRestored = false;
     bool m_speciesRestored = false;

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "core/version.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "users/session.h"
@@ -49,7 +50,8 @@ LoginDialog::LoginDialog(DataModule &dmod, QLabel *versionLabel, QWidget *mainWi
 
 QString LoginDialog::versionText(const QString &userName)
 {
-    return QString(QStringLiteral("Logged in as: ") + userName + QStringLiteral(" | version 5    "));
+    return QString(QStringLiteral("Logged in as: ") + userName + QStringLiteral(" | version ") + programVersion() +
+                   QStringLiteral("    "));
 }
 
 void LoginDialog::build()

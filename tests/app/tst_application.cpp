@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/qtprompter.h"
 #include "core/settingsfile.h"
+#include "core/version.h"
 #include "testworld.h"
 
 #include <QDialog>
@@ -192,7 +193,7 @@ private slots:
         QTest::addColumn<QStringList>("printed");
         const QStringList help = {QStringLiteral("Usage: brevanta"), QStringLiteral("--help"),
                                   QStringLiteral("--version")};
-        const QStringList version = {QStringLiteral("Brevanta 5.0\n")};
+        const QStringList version = {QStringLiteral("Brevanta ") + programVersion() + QLatin1Char('\n')};
         QTest::newRow("--help") << QStringList{QStringLiteral("brevanta"), QStringLiteral("--help")} << 0 << help;
         QTest::newRow("-h") << QStringList{QStringLiteral("brevanta"), QStringLiteral("-h")} << 0 << help;
         QTest::newRow("--version") << QStringList{QStringLiteral("brevanta"), QStringLiteral("--version")} << 0
@@ -229,8 +230,7 @@ private slots:
         QTest::addColumn<QString>("printed");
         QTest::newRow("--help") << "--help"
                                 << "Usage:";
-        QTest::newRow("--version") << "--version"
-                                   << "Brevanta 5.0";
+        QTest::newRow("--version") << "--version" << QString(QStringLiteral("Brevanta ") + programVersion());
     }
     void helpAndVersionNeedNoWindow()
     {

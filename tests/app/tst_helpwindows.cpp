@@ -2,8 +2,12 @@
 
 #include "app/aboutdialog.h"
 #include "app/osversion.h"
+#include "app/updatecheck.h"
 #include "app/welcomewindow.h"
 #include "core/settingsfile.h"
+#include "core/version.h"
+#include "security/signing.h"
+#include "security/updatemanifest.h"
 #include "testhttpserver.h"
 #include "testworld.h"
 
@@ -19,7 +23,25 @@ using namespace brevanta::shelltest;
 
 namespace
 {
-const QString kVersion = QStringLiteral("/updates/version.txt");
+const QString kManifest = QStringLiteral("/updates/brevanta.manifest");
+
+// Update information for a version, signed with a key of its own (this
+// build carries no update key, so it reads it without trusting it).
+QByteArray manifestOf(const QString &version)
+{
+    UpdateManifest m;
+    m.version = version;
+    m.size = 1;
+    m.sha256 = signing::sha256("x");
+    m.signWith(signing::generateKeyPair().secretKey);
+    return m.toText();
+}
+
+QString newerVersion()
+{
+    const QVersionNumber v = parseVersion(programVersion());
+    return QVersionNumber(v.majorVersion(), v.minorVersion(), v.microVersion() + 1).toString();
+}
 const QString kTutorialQuestion =
     QStringLiteral("This will open your default browser and start the video tutorial.\n\nDo you want to continue?");
 const QString kGettingStarted = QStringLiteral("/public/tutorials/getting%20started/getting%20started.html");
@@ -90,7 +112,7 @@ private slots:
     {
         useFastTempFolder();
         m_server = std::make_unique<TestHttpServer>();
-        m_server->answer(kVersion, {TestHttpServer::ok("3")});
+        m_server->answer(kManifest, {TestHttpServer::ok(manifestOf(programVersion()))});
         m_world = std::make_unique<TestWorld>();
         // The tutorials and the update check ask the test's own server.
         writeStringSetting(QStringLiteral("Updates"), QStringLiteral("url"), site());
@@ -113,7 +135,7 @@ private slots:
     // First: what the start-up of initTestCase did.
     void startUpChecksSilentlyAndShowsTheWelcomeWindow()
     {
-        QCOMPARE(m_server->requests, QStringList{kVersion});
+        QCOMPARE(m_server->requests, QStringList{kManifest});
         WelcomeWindow *w = m_fm->help().welcomeForm();
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -216,21 +238,28 @@ private slots:
         writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), true);
     }
 
-    void startUpOffersANewerBuildFirst()
+    void startUpTellsOfANewerVersionFirst()
     {
-        m_server->answer(kVersion, {TestHttpServer::ok("4")});
+        if (!UpdateCheck::builtInPublicKey().isEmpty())
+            QSKIP("this build carries an update key; tst_updatecheck covers signed updates");
+        m_server->answer(kManifest, {TestHttpServer::ok(manifestOf(newerVersion()))});
         auto next = startShell(*m_world->dmod(), QStringLiteral("admin"), QString());
-        m_server->answer(kVersion, {TestHttpServer::ok("3")});
+        m_server->answer(kManifest, {TestHttpServer::ok(manifestOf(programVersion()))});
         QVERIFY(next);
-        QCOMPARE(prompter().questions(),
-                 QStringList{QStringLiteral("You do not have the latest version of Brevanta.\n\nWould you like to "
-                                            "download the new version?")});
-        QCOMPARE(prompter().shown.first().kind, QStringLiteral("question"));
-        QVERIFY(next->help().welcomeForm()); // the start-up went on after No
+        // A build without the update key says so and does not offer the download.
+        QCOMPARE(prompter().questions(), QStringList());
+        QCOMPARE(prompter().shown.first().kind, QStringLiteral("message"));
+        QVERIFY(prompter().shown.first().text.startsWith(
+            QStringLiteral("You do not have the latest version of Brevanta.\n\nVersion ") + newerVersion() +
+            QStringLiteral(" is published, but this Brevanta (") + programVersion() +
+            QStringLiteral(") was built without the key that checks updates")));
+        QVERIFY(next->help().welcomeForm()); // the start-up went on
     }
 
     void checkForUpdatesOnDemand()
     {
+        if (!UpdateCheck::builtInPublicKey().isEmpty())
+            QSKIP("this build carries an update key; tst_updatecheck covers signed updates");
         QVERIFY(activate(m_fm.get(), QStringLiteral("UpdateBrevanta1")));
         QCOMPARE(prompter().messages(), QStringList{QStringLiteral("You have the latest version of Brevanta.")});
     }
@@ -336,6 +365,8 @@ private slots:
         QCOMPARE(about.windowTitle(), QStringLiteral("About us"));
         QCOMPARE(about.size(), QSize(412, 390));
         QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Contact us"));
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("AboutVersionLabel"))->text(),
+                 QStringLiteral("Brevanta ") + programVersion());
         QCOMPARE(about.checkForUpdateCheck()->text(),
                  QStringLiteral("Always check for updates on startup (recommended)"));
         QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("Button2_"))->text(), QStringLiteral("Ok"));

@@ -4,6 +4,7 @@
 #include "app/splashscreen.h"
 #include "core/settingsfile.h"
 #include "darkpalette.h"
+#include "core/version.h"
 #include "data/clientdataset.h"
 #include "data/datasetmodel.h"
 #include "testworld.h"
@@ -78,7 +79,8 @@ private slots:
         QVERIFY(fm);
         QCOMPARE(fm->size(), QSize(1200, 700));
         QCOMPARE(fm->windowTitle(), QStringLiteral("Brevanta Manager"));
-        QCOMPARE(fm->buildNumber(), 3);
+        QCOMPARE(fm->versionLabel()->text(),
+                 QStringLiteral("Logged in as: admin | version ") + programVersion() + QStringLiteral("    "));
         QVERIFY(!fm->findChild<QLabel *>(QStringLiteral("DragColumnLabel"))->isHidden());
         QVERIFY(!fm->findChild<QLabel *>(QStringLiteral("HideLabel"))->isHidden());
         QCOMPARE(fm->currentPageName(), QStringLiteral("Strainpage"));
@@ -209,10 +211,11 @@ private slots:
         DataModule &dmod = w.openData();
         seed(w, dmod);
         MainWindow fm(dmod);
-        QCOMPARE(fm.versionLabel()->text(), QStringLiteral("version 5"));
+        QCOMPARE(fm.versionLabel()->text(), QStringLiteral("version ") + programVersion());
         QCOMPARE(fm.versionLabel()->objectName(), QStringLiteral("VersionLabel"));
         QVERIFY(logIn(dmod, fm.versionLabel(), QStringLiteral("bob"), QStringLiteral("secret")));
-        QCOMPARE(fm.versionLabel()->text(), QStringLiteral("Logged in as: bob | version 5    "));
+        QCOMPARE(fm.versionLabel()->text(),
+                 QStringLiteral("Logged in as: bob | version ") + programVersion() + QStringLiteral("    "));
         QCOMPARE(session().userRights(), 2);
         QCOMPARE(session().loggedInUser(), QStringLiteral("bob"));
     }

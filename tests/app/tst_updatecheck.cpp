@@ -1,91 +1,16 @@
-#include "app/updatecheck.h"
+#include "shellfixture.h"
+#include "updatefixture.h"
+
 #include "core/settingsfile.h"
-#include "testhttpserver.h"
-#include "testworld.h"
+#include "core/version.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace brevanta;
+using namespace brevanta::updatetest;
 
-Q_DECLARE_METATYPE(QList<brevanta::TestHttpServer::Answer>)
-Q_DECLARE_METATYPE(brevanta::UpdateCheck::Result)
-
-namespace
-{
-using Answer = TestHttpServer::Answer;
-using Result = UpdateCheck::Result;
-
-const QString kVersion = QStringLiteral("/updates/version.txt");
-const QString kNoConnection = QStringLiteral("Brevanta could not connect to internet.");
-const QString kLatest = QStringLiteral("You have the latest version of Brevanta.");
-const QString kQuestion =
-    QStringLiteral("You do not have the latest version of Brevanta.\n\nWould you like to download the new version?");
-const QString kUpdated = QStringLiteral("You have successfully updated Brevanta.\nPlease restart Brevanta.");
-const QString kDownloadFailed = QStringLiteral("Unable to download file.");
-
-// Short waits keep the tests of a silent server quick.
-constexpr int kShortTimeoutMs = 400;
-
-QStringList shownAsText(const ScriptedPrompter &p)
-{
-    QStringList out;
-    for (const ScriptedPrompter::Shown &s : p.shown)
-        out << s.kind + QLatin1Char(':') + s.text;
-    return out;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-// A program this computer runs: the head of the test's own executable.
-QByteArray newProgram()
-{
-    return readAll(QCoreApplication::applicationFilePath()).left(4096) + QByteArray("the new build");
-}
-
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// A program folder with the running executable in it, and the check set up
-// against the test server; the hooks record what happened.
-struct Installation {
-    QTemporaryDir dir;
-    QString executable;
-    int releasedAt = -1; // number of prompter entries when the database was released
-    int ended = 0;
-    UpdateCheck::Setup setup;
-
-    Installation(const QString &server, const QString &exeName, const ScriptedPrompter &prompter)
-    {
-        executable = dir.filePath(exeName);
-        writeFile(executable, "the running build");
-        QFile::setPermissions(executable, QFile::permissions(executable) | QFileDevice::ExeOwner);
-        setup.baseAddress = server;
-        setup.executablePath = executable;
-        setup.timeoutMs = kShortTimeoutMs;
-        setup.releaseDatabase = [this, &prompter] { releasedAt = prompter.shown.size(); };
-        setup.endProcess = [this] { ++ended; };
-    }
-};
-} // namespace
-
+// The check: the signed manifest, versions, the messages, the deadline.
 class TestUpdateCheck : public QObject
 {
     Q_OBJECT
@@ -95,11 +20,69 @@ private slots:
     {
 #ifndef Q_OS_WIN
         QCOMPARE(UpdateCheck::executablePathOnServer(), QStringLiteral("/updates/brevanta"));
+        QCOMPARE(UpdateCheck::manifestPath(), QStringLiteral("/updates/brevanta.manifest"));
         QCOMPARE(UpdateCheck::downloadTargetName(), QStringLiteral("brevanta"));
 #endif
-        QCOMPARE(UpdateCheck::versionPath(), kVersion);
         QCOMPARE(UpdateCheck::backupPath(QStringLiteral("/opt/lab/Lab.exe")), QStringLiteral("/opt/lab/Lab.BAK"));
         QCOMPARE(UpdateCheck::backupPath(QStringLiteral("/opt/lab/brevanta")), QStringLiteral("/opt/lab/brevanta.BAK"));
+    }
+
+    void oneVersionNumber()
+    {
+        // The build's project version, MAJOR.MINOR.PATCH.
+        QVERIFY2(!parseVersion(programVersion()).isNull(), qPrintable(programVersion()));
+        QCOMPARE(UpdateCheck::Setup().ownVersion, programVersion());
+    }
+
+    void versionsCompareAsVersions_data()
+    {
+        QTest::addColumn<QString>("older");
+        QTest::addColumn<QString>("newer");
+        QTest::newRow("patch 9 and 10") << "5.0.9"
+                                        << "5.0.10";
+        QTest::newRow("minor 9 and 10") << "5.9.3"
+                                        << "5.10.0";
+        QTest::newRow("major") << "4.99.99"
+                               << "5.0.0";
+    }
+    void versionsCompareAsVersions()
+    {
+        QFETCH(QString, older);
+        QFETCH(QString, newer);
+        QVERIFY(parseVersion(older) < parseVersion(newer));
+        // The check agrees: the older one is offered the newer, not the other way round.
+        for (bool offered : {true, false}) {
+            TestWorld w(false);
+            TestHttpServer server;
+            Publisher publisher;
+            const QByteArray program = newProgram();
+            server.answer(UpdateCheck::manifestPath(),
+                          {TestHttpServer::ok(publisher.manifest(program, offered ? newer : older))});
+            Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter, publisher);
+            inst.setup.ownVersion = offered ? older : newer;
+            QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), offered ? Result::Declined : Result::UpToDate);
+            QCOMPARE(w.prompter.questions(), offered ? QStringList{kQuestion} : QStringList());
+        }
+    }
+
+    void versionShapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("5.0.0") << "5.0.0" << true;
+        QTest::newRow("12.34.567") << "12.34.567" << true;
+        QTest::newRow("5") << "5" << false;
+        QTest::newRow("5.0") << "5.0" << false;
+        QTest::newRow("5.0.0.1") << "5.0.0.1" << false;
+        QTest::newRow("5.0.1a") << "5.0.1a" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank inside") << "5. 0.1" << false;
+    }
+    void versionShapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(!parseVersion(text).isNull(), valid);
     }
 
     void serverAddressFromTheSettings()
@@ -111,41 +94,53 @@ private slots:
                  QStringLiteral("http://127.0.0.1:8080/public/a%20b.html"));
     }
 
-    void versionAnswers_data()
+    void manifestAnswers_data()
     {
         QTest::addColumn<QList<Answer>>("answers");
         QTest::addColumn<bool>("onDemand");
-        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("shown"); // each text starts so
         QTest::addColumn<Result>("result");
         QTest::addColumn<int>("requests");
 
+        const Publisher publisher; // the one the installation trusts is set per row below
+        const QByteArray program = newProgram();
         const QStringList none;
-        const QStringList noConnection{QStringLiteral("message:") + kNoConnection};
+        const QStringList noConnection{QStringLiteral("message:") + kNoConnection + QStringLiteral("\n\n")};
+        const QStringList unreadable{QStringLiteral("message:") + kUnreadable + QStringLiteral("\n\n")};
+        const QStringList untrusted{QStringLiteral("message:") + kUntrusted};
         const QStringList question{QStringLiteral("question:") + kQuestion};
+        UpdateManifest tampered;
+        QString reason;
+        UpdateManifest::parse(publisher.manifest(program), tampered, reason);
+        tampered.version = QStringLiteral("5.0.2"); // changed after signing
         for (bool onDemand : {false, true}) {
             const char *when = onDemand ? "on demand" : "at start";
+            const QStringList latest = onDemand ? QStringList{QStringLiteral("message:") + kLatest} : none;
             const auto row = [&](const char *name, const QList<Answer> &answers, const QStringList &shown, Result r,
                                  int requests) {
                 QTest::addRow("%s %s", name, when) << answers << onDemand << shown << r << requests;
             };
-            row("3", {TestHttpServer::ok("3")}, onDemand ? QStringList{QStringLiteral("message:") + kLatest} : none,
-                Result::UpToDate, 1);
-            row("3 and a line end", {TestHttpServer::ok("3\r\n")},
-                onDemand ? QStringList{QStringLiteral("message:") + kLatest} : none, Result::UpToDate, 1);
-            row("4 answered No", {TestHttpServer::ok("4")}, question, Result::Declined, 1);
-            row("a letter", {TestHttpServer::ok("4a")}, noConnection, Result::Failed, 1);
-            row("an empty file", {TestHttpServer::ok("")}, noConnection, Result::Failed, 1);
+            // "%OWN%" and "%NEW%" become manifests of the test's own publisher.
+            row("the same version", {TestHttpServer::ok("%OWN%")}, latest, Result::UpToDate, 1);
+            row("an older version", {TestHttpServer::ok("%OLD%")}, latest, Result::UpToDate, 1);
+            row("newer, answered No", {TestHttpServer::ok("%NEW%")}, question, Result::Declined, 1);
+            row("a bare build number", {TestHttpServer::ok("4")}, unreadable, Result::Failed, 1);
+            row("an empty file", {TestHttpServer::ok("")}, unreadable, Result::Failed, 1);
+            row("signed with another key", {TestHttpServer::ok(publisher.manifest(program))}, untrusted,
+                Result::Untrusted, 1);
+            row("changed after signing", {TestHttpServer::ok(tampered.toText())}, untrusted, Result::Untrusted, 1);
             row("404 twice", {TestHttpServer::status(404), TestHttpServer::status(404)}, noConnection, Result::Failed,
                 2);
-            row("404 then 3", {TestHttpServer::status(404), TestHttpServer::ok("3")}, none, Result::UpToDate, 2);
-            row("404 then 9 (not compared)", {TestHttpServer::status(404), TestHttpServer::ok("9")}, none,
+            row("404 then the same version", {TestHttpServer::status(404), TestHttpServer::ok("%OWN%")}, none,
+                Result::UpToDate, 2);
+            row("404 then newer (not compared)", {TestHttpServer::status(404), TestHttpServer::ok("%NEW%")}, none,
                 Result::UpToDate, 2);
             row("server error", {TestHttpServer::status(500)}, noConnection, Result::Failed, 1);
             row("no answer (time-out)", {TestHttpServer::silence()}, noConnection, Result::Failed, 1);
-            row("cut short", {TestHttpServer::cut("4")}, noConnection, Result::Failed, 1);
+            row("cut short", {TestHttpServer::cut("%NEW%")}, noConnection, Result::Failed, 1);
         }
     }
-    void versionAnswers()
+    void manifestAnswers()
     {
         QFETCH(QList<Answer>, answers);
         QFETCH(bool, onDemand);
@@ -155,15 +150,25 @@ private slots:
 
         TestWorld w(false);
         TestHttpServer server;
-        server.answer(kVersion, answers);
-        server.answer(UpdateCheck::executablePathOnServer(), {TestHttpServer::ok(newProgram())});
-        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter);
+        Publisher publisher;
+        const QByteArray program = newProgram();
+        for (Answer &a : answers) {
+            if (a.body == "%OWN%")
+                a.body = publisher.manifest(program, kOwnVersion);
+            else if (a.body == "%OLD%")
+                a.body = publisher.manifest(program, QStringLiteral("4.9.9"));
+            else if (a.body == "%NEW%")
+                a.body = publisher.manifest(program);
+        }
+        server.answer(UpdateCheck::manifestPath(), answers);
+        server.answer(UpdateCheck::executablePathOnServer(), {TestHttpServer::ok(program)});
+        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter, publisher);
         const QStringList before = entries(inst.dir.path());
 
         QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(onDemand), result);
-        QCOMPARE(shownAsText(w.prompter), shown);
-        QCOMPARE(server.requests, QStringList(QList<QString>(requests, kVersion)));
+        QVERIFY2(shownStartWith(w.prompter, shown), qPrintable(shownAsText(w.prompter).join(QLatin1Char('|'))));
         // Nothing was downloaded, renamed or ended.
+        QCOMPARE(server.requests, QStringList(QList<QString>(requests, UpdateCheck::manifestPath())));
         QCOMPARE(entries(inst.dir.path()), before);
         QCOMPARE(readAll(inst.executable), QByteArray("the running build"));
         QCOMPARE(inst.ended, 0);
@@ -181,25 +186,31 @@ private slots:
         QFETCH(bool, onDemand);
         TestWorld w(false);
         Installation inst(QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::unusedPort()),
-                          QStringLiteral("brevanta"), w.prompter);
+                          QStringLiteral("brevanta"), w.prompter, Publisher());
         QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(onDemand), Result::Failed);
-        QCOMPARE(w.prompter.messages(), QStringList{kNoConnection});
+        QCOMPARE(w.prompter.messages().size(), 1);
+        QVERIFY(w.prompter.messages().first().startsWith(kNoConnection + QStringLiteral("\n\n")));
     }
 
     void noServerConfigured()
     {
         TestWorld w(false);
-        Installation inst(QString(), QStringLiteral("brevanta"), w.prompter);
+        Installation inst(QString(), QStringLiteral("brevanta"), w.prompter, Publisher());
         QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::NotConfigured);
         QVERIFY(w.prompter.shown.isEmpty());
         QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), Result::NotConfigured);
-        QCOMPARE(w.prompter.messages(), QStringList{kNoConnection});
+        QCOMPARE(w.prompter.messages().size(), 1);
+        const QString text = w.prompter.messages().first();
+        QVERIFY2(text.startsWith(QStringLiteral("No update address is set")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("\"url\" in the section [Updates]")));
+        QVERIFY(text.contains(w.iniPath()));
+        QVERIFY(!text.contains(QStringLiteral("internet")));
     }
 
     void addressThatCannotBeAskedSwitchesTheStartUpCheckOff()
     {
         TestWorld w(false);
-        Installation inst(QStringLiteral("ftp://127.0.0.1"), QStringLiteral("brevanta"), w.prompter);
+        Installation inst(QStringLiteral("ftp://127.0.0.1"), QStringLiteral("brevanta"), w.prompter, Publisher());
         QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::NotStarted);
         QCOMPARE(w.prompter.messages().size(), 1);
         QVERIFY(w.prompter.messages().first().startsWith(
@@ -213,8 +224,9 @@ private slots:
     {
         TestWorld w(false);
         TestHttpServer server;
-        server.answer(kVersion, {TestHttpServer::ok("4")});
-        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter);
+        Publisher publisher;
+        server.answer(UpdateCheck::manifestPath(), {TestHttpServer::ok(publisher.manifest(newProgram()))});
+        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter, publisher);
         inst.setup.executablePath = QStringLiteral("/usr/bin/brevanta-not-installed");
         QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), Result::PackageManaged);
         QCOMPARE(w.prompter.questions(), QStringList());
@@ -222,7 +234,25 @@ private slots:
         QVERIFY(w.prompter.messages().first().startsWith(
             QStringLiteral("You do not have the latest version of Brevanta.\n\n")));
         QVERIFY(w.prompter.messages().first().contains(QStringLiteral("package manager")));
-        QCOMPARE(server.requests, QStringList{kVersion});
+        QCOMPARE(server.requests, QStringList{UpdateCheck::manifestPath()});
+    }
+
+    void buildWithoutKeyCannotUpdateItself()
+    {
+        TestWorld w(false);
+        TestHttpServer server;
+        Publisher publisher;
+        server.answer(UpdateCheck::manifestPath(), {TestHttpServer::ok(publisher.manifest(newProgram()))});
+        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter, publisher);
+        inst.setup.publicKey.clear();
+        const QStringList before = entries(inst.dir.path());
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), Result::NoKey);
+        QCOMPARE(w.prompter.questions(), QStringList());
+        QCOMPARE(w.prompter.messages().size(), 1);
+        QVERIFY(w.prompter.messages().first().contains(QStringLiteral("Version 5.0.1 is published")));
+        QVERIFY(w.prompter.messages().first().contains(QStringLiteral("built without the key")));
+        QCOMPARE(server.requests, QStringList{UpdateCheck::manifestPath()});
+        QCOMPARE(entries(inst.dir.path()), before);
     }
 
     void installedByPackageManager_data()
@@ -282,95 +312,60 @@ private slots:
         QCOMPARE(UpdateCheck::isExecutableImage(data), runsHere);
     }
 
-    void successfulUpdate_data()
+    void dripFeedingServerEndsTheCheckAtItsDeadline()
     {
-        QTest::addColumn<QString>("exeName");
-        QTest::addColumn<QList<Answer>>("download");
-        QTest::addColumn<bool>("oldFiles"); // an old backup and an old download target lie there
-        const QList<Answer> program{TestHttpServer::ok(newProgram())};
-        QTest::newRow("running as Lab") << QStringLiteral("Lab") << program << false;
-        QTest::newRow("running under the target's name") << UpdateCheck::downloadTargetName() << program << false;
-        QTest::newRow("old backup and old target replaced") << QStringLiteral("Lab") << program << true;
-        QTest::newRow("404 then the program")
-            << QStringLiteral("Lab") << QList<Answer>{TestHttpServer::status(404), TestHttpServer::ok(newProgram())}
-            << false;
-    }
-    void successfulUpdate()
-    {
-        QFETCH(QString, exeName);
-        QFETCH(QList<Answer>, download);
-        QFETCH(bool, oldFiles);
-
+        // One byte every 100 ms: never idle, never finished.
         TestWorld w(false);
         TestHttpServer server;
-        server.answer(kVersion, {TestHttpServer::ok("4")});
-        server.answer(UpdateCheck::executablePathOnServer(), download);
-        Installation inst(server.address(), exeName, w.prompter);
-        const QString backup = inst.dir.filePath(QFileInfo(exeName).completeBaseName() + QStringLiteral(".BAK"));
-        const QString target = inst.dir.filePath(UpdateCheck::downloadTargetName());
-        if (oldFiles) {
-            writeFile(backup, "an older backup");
-            writeFile(target, "an older download");
-        }
-        w.prompter.answers << true;
-
-        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::Replaced);
-
-        QCOMPARE(readAll(backup), QByteArray("the running build"));
-        QCOMPARE(readAll(target), newProgram());
-        QVERIFY(QFileInfo(target).isExecutable());
-        QStringList expected{QFileInfo(backup).fileName(), QFileInfo(target).fileName()};
-        expected.sort();
-        QCOMPARE(entries(inst.dir.path()), expected); // no partial file left
-        QCOMPARE(w.prompter.questions(), QStringList{kQuestion});
-        QCOMPARE(w.prompter.messages(), QStringList{kUpdated});
-        QCOMPARE(w.prompter.texts(QStringLiteral("program")), QStringList{target + QLatin1Char(' ')});
-        // The database is let go after the message and before the new program starts; then the end.
-        QCOMPARE(w.prompter.shown.at(inst.releasedAt).kind, QStringLiteral("program"));
-        QCOMPARE(w.prompter.shown.at(inst.releasedAt - 1).text, kUpdated);
-        QCOMPARE(inst.ended, 1);
-        QCOMPARE(server.requests.mid(1),
-                 QStringList(QList<QString>(download.size(), UpdateCheck::executablePathOnServer())));
-    }
-
-    void failedDownloadChangesNothing_data()
-    {
-        QTest::addColumn<QList<Answer>>("download");
-        QTest::addColumn<bool>("targetIsFolder");
-        QTest::newRow("404 twice") << QList<Answer>{TestHttpServer::status(404), TestHttpServer::status(404)} << false;
-        QTest::newRow("server error") << QList<Answer>{TestHttpServer::status(500)} << false;
-        QTest::newRow("no answer (time-out)") << QList<Answer>{TestHttpServer::silence()} << false;
-        QTest::newRow("cut short") << QList<Answer>{TestHttpServer::cut(newProgram())} << false;
-        QTest::newRow("empty") << QList<Answer>{TestHttpServer::ok("")} << false;
-        QTest::newRow("a web page") << QList<Answer>{TestHttpServer::ok("<html>Moved</html>")} << false;
-        QTest::newRow("target name taken by a folder") << QList<Answer>{TestHttpServer::ok(newProgram())} << true;
-    }
-    void failedDownloadChangesNothing()
-    {
-        QFETCH(QList<Answer>, download);
-        QFETCH(bool, targetIsFolder);
-
-        TestWorld w(false);
-        TestHttpServer server;
-        server.answer(kVersion, {TestHttpServer::ok("4")});
-        server.answer(UpdateCheck::executablePathOnServer(), download);
-        Installation inst(server.address(), QStringLiteral("Lab"), w.prompter);
-        if (targetIsFolder) {
-            QVERIFY(QDir(inst.dir.path()).mkpath(UpdateCheck::downloadTargetName() + QStringLiteral("/inside")));
-        }
-        const QStringList before = entries(inst.dir.path());
-        w.prompter.answers << true;
-
-        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(true), Result::DownloadFailed);
-
-        QCOMPARE(entries(inst.dir.path()), before); // nothing renamed, no partial file
-        QCOMPARE(readAll(inst.executable), QByteArray("the running build"));
+        Publisher publisher;
+        server.answer(UpdateCheck::manifestPath(),
+                      {TestHttpServer::drip(publisher.manifest(newProgram()) + QByteArray(1000, '\n'), 100)});
+        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter, publisher);
+        inst.setup.checkProgressDelayMs = 60000; // no window: the deadline alone ends it
+        QCOMPARE(UpdateCheck::Setup().checkDeadlineMs, 10000);
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::Failed);
         QCOMPARE(w.prompter.messages().size(), 1);
-        QVERIFY2(w.prompter.messages().first().startsWith(kDownloadFailed + QStringLiteral("\n\n")),
+        QVERIFY2(w.prompter.messages().first().contains(QStringLiteral("did not finish its answer within 10 seconds")),
                  qPrintable(w.prompter.messages().first()));
-        QCOMPARE(w.prompter.texts(QStringLiteral("program")), QStringList());
-        QCOMPARE(inst.releasedAt, -1);
-        QCOMPARE(inst.ended, 0);
+        QVERIFY(server.dripped > 20); // data kept arriving, so only the deadline ended it
+        QCOMPARE(server.requests, QStringList{UpdateCheck::manifestPath()});
+    }
+
+    void startUpGoesOnPastADripFeedingServer()
+    {
+        TestWorld w;
+        TestHttpServer server;
+        Publisher publisher;
+        server.answer(UpdateCheck::manifestPath(),
+                      {TestHttpServer::drip(publisher.manifest(newProgram()) + QByteArray(1000, '\n'), 100)});
+        writeStringSetting(QStringLiteral("Updates"), QStringLiteral("url"), server.address());
+        writeBoolSetting(QStringLiteral("Updates"), QStringLiteral("startup"), true);
+        DataModule &dmod = w.openData();
+        auto fm = shelltest::startShell(dmod, QStringLiteral("admin"), QString());
+        QVERIFY(fm);
+        // The check gave up at its deadline and the start-up sequence went on.
+        QCOMPARE(server.requests, QStringList{UpdateCheck::manifestPath()});
+        QVERIFY(server.dripped > 20);
+        QCOMPARE(w.prompter.messages().size(), 1);
+        QVERIFY2(w.prompter.messages().first().contains(QStringLiteral("did not finish its answer within 10 seconds")),
+                 qPrintable(w.prompter.messages().first()));
+        QCOMPARE(fm->currentPageName(), QStringLiteral("Strainpage"));
+        QVERIFY(fm->isVisible());
+        QVERIFY(fm->isEnabled());
+    }
+
+    void slowCheckCanBeCancelled()
+    {
+        TestWorld w(false);
+        TestHttpServer server;
+        Publisher publisher;
+        server.answer(UpdateCheck::manifestPath(), {TestHttpServer::drip(publisher.manifest(newProgram()), 200)});
+        Installation inst(server.address(), QStringLiteral("brevanta"), w.prompter, publisher);
+        inst.setup.checkProgressDelayMs = 300;
+        CancelWhenShown canceller;
+        QCOMPARE(UpdateCheck(inst.setup).checkForUpdates(false), Result::Cancelled);
+        QVERIFY(canceller.pressed);
+        QVERIFY(w.prompter.shown.isEmpty());
     }
 };
 

@@ -1,20 +1,36 @@
 #include "testhttpserver.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace brevanta
 {
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer(const QSslConfiguration *tls)
 {
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        qFatal("the test HTTP server could not listen: %s", qPrintable(m_server.errorString()));
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(*tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("the test HTTP server could not listen: %s", qPrintable(m_server->errorString()));
+    // A TLS connection is pending only once its handshake is done.
+    const auto take = [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+            if (socket->bytesAvailable() > 0)
+                serve(socket);
         }
-    });
+    };
+    connect(m_server.get(), &QTcpServer::newConnection, this, take);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, take);
 }
 
 TestHttpServer::~TestHttpServer()
@@ -25,7 +41,10 @@ TestHttpServer::~TestHttpServer()
 
 QString TestHttpServer::address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    const bool tls = qobject_cast<QSslServer *>(m_server.get()) != nullptr;
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server->serverPort());
 }
 
 quint16 TestHttpServer::unusedPort()
@@ -61,10 +80,26 @@ void TestHttpServer::serve(QTcpSocket *socket)
     }
     const char *reason = a.status == 200 ? "OK" : a.status == 404 ? "Not Found" : "Error";
     const qint64 length = a.cutShort ? a.body.size() + 1000 : a.body.size();
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason +
-                       "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(length) +
-                       "\r\nConnection: close\r\n\r\n" + a.body;
-    socket->write(reply);
+    QByteArray reply =
+        "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason + "\r\nContent-Type: application/octet-stream\r\n";
+    if (!a.noLength)
+        reply += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    reply += "Connection: close\r\n\r\n";
+    if (a.dripMs > 0) {
+        socket->write(reply);
+        m_silent << socket;
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [this, socket, body = a.body, sent] {
+            if (*sent < body.size() && socket->state() == QAbstractSocket::ConnectedState) {
+                socket->write(body.mid((*sent)++, 1));
+                ++dripped;
+            }
+        });
+        timer->start(a.dripMs);
+        return;
+    }
+    socket->write(reply + a.body);
     socket->disconnectFromHost();
 }
 

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <memory>
+
+class QSslConfiguration;
 class QTcpSocket;
 
 namespace brevanta
@@ -25,23 +28,33 @@ public:
         bool silent = false;
         // Announces more bytes than the body has and closes after the body.
         bool cutShort = false;
+        // Sends no Content-Length: the body ends where the connection closes.
+        bool noLength = false;
+        // Sends the head and then one byte of the body every dripMs, and
+        // after the body (a long one) keeps the connection open.
+        int dripMs = 0;
     };
-    static Answer ok(const QByteArray &body) { return {200, body, false, false}; }
+    static Answer ok(const QByteArray &body) { return {200, body, false, false, false, 0}; }
     static Answer status(int code)
     {
-        return {code, QByteArray("<html>") + QByteArray::number(code) + "</html>", false, false};
+        return {code, QByteArray("<html>") + QByteArray::number(code) + "</html>", false, false, false, 0};
     }
-    static Answer silence() { return {200, {}, true, false}; }
-    static Answer cut(const QByteArray &body) { return {200, body, false, true}; }
+    static Answer silence() { return {200, {}, true, false, false, 0}; }
+    static Answer cut(const QByteArray &body) { return {200, body, false, true, false, 0}; }
+    static Answer withoutLength(const QByteArray &body) { return {200, body, false, false, true, 0}; }
+    static Answer drip(const QByteArray &body, int ms) { return {200, body, false, false, false, ms}; }
 
-    TestHttpServer();
+    // With a TLS configuration (certificate and key) it answers https.
+    explicit TestHttpServer(const QSslConfiguration *tls = nullptr);
     ~TestHttpServer() override;
 
     void answer(const QString &path, const QList<Answer> &answers) { m_table.insert(path, answers); }
-    // "http://127.0.0.1:port"
+    // "http://127.0.0.1:port" (or "https://...")
     QString address() const;
     // The paths asked for, in order.
     QStringList requests;
+    // Bytes sent by dripping answers so far.
+    qint64 dripped = 0;
 
     // A port on 127.0.0.1 that nothing listens on.
     static quint16 unusedPort();
@@ -49,7 +62,7 @@ public:
 private:
     void serve(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, QList<Answer>> m_table;
     QList<QTcpSocket *> m_silent;
 };

@@ -3,6 +3,7 @@
 #include "app/splashscreen.h"
 #include "core/settingsfile.h"
 #include "darkpalette.h"
+#include "core/version.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
 
@@ -20,6 +21,13 @@ using namespace brevanta::shelltest;
 namespace
 {
 const QString kDesignLabel = QStringLiteral("version 5");
+
+// The label after a log-in names the user and the program's version.
+QString loggedInLabel(const QString &user)
+{
+    return QStringLiteral("Logged in as: ") + user + QStringLiteral(" | version ") + programVersion() +
+           QStringLiteral("    ");
+}
 
 // A world with the accounts admin (rights 0, no password), bob (2, "secret")
 // and eve (RIGHTS empty, "Pw").
@@ -121,7 +129,7 @@ private slots:
         QTest::addColumn<QString>("storedName"); // User/Name afterwards
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("rights");
-        const QString bobLabel = QStringLiteral("Logged in as: bob | version 5    ");
+        const QString bobLabel = loggedInLabel(QStringLiteral("bob"));
         QTest::newRow("right password") << "bob"
                                         << "secret" << true << QStringList() << "bob" << bobLabel << 2;
         QTest::newRow("wrong password") << "bob"
@@ -135,14 +143,14 @@ private slots:
                                     << "" << false << QStringList() << "" << kDesignLabel << 0;
         QTest::newRow("empty password") << "admin"
                                         << "" << true << QStringList() << "admin"
-                                        << "Logged in as: admin | version 5    " << 0;
+                                        << loggedInLabel(QStringLiteral("admin")) << 0;
         QTest::newRow("password given where none is set")
             << "admin"
             << "x" << false << QStringList{QStringLiteral("Invalid password.")} << "admin"
-            << "Logged in as: admin | version 5    " << 0;
-        QTest::newRow("empty rights count as 0") << "eve"
-                                                 << "Pw" << true << QStringList() << "eve"
-                                                 << "Logged in as: eve | version 5    " << 0;
+            << loggedInLabel(QStringLiteral("admin")) << 0;
+        QTest::newRow("empty rights count as 0")
+            << "eve"
+            << "Pw" << true << QStringList() << "eve" << loggedInLabel(QStringLiteral("eve")) << 0;
     }
     void logIn()
     {
@@ -189,7 +197,7 @@ private slots:
         QTest::mouseClick(button(&login, "SaveButton"), Qt::LeftButton);
         QVERIFY(!login.isVisible());
         QCOMPARE(login.result(), int(QDialog::Accepted));
-        QCOMPARE(version.text(), QStringLiteral("Logged in as: admin | version 5    "));
+        QCOMPARE(version.text(), loggedInLabel(QStringLiteral("admin")));
         QCOMPARE(session().loggedInUser(), QStringLiteral("admin"));
         QCOMPARE(session().userRights(), 0);
     }
