@@ -1,6 +1,7 @@
 // The search bar of the main window: the search box, the search kind and
 // column choices, the species filter and the free-SQL box.
 
+#include "app/freesql.h"
 #include "app/mainwindow.h"
 #include "browse/browsekinds.h"
 #include "browse/searchstatements.h"
@@ -164,15 +165,7 @@ void MainWindow::applySpeciesFilter()
 
 void MainWindow::runFreeSql()
 {
-    if (!checkGate(Gate::Admin, m_dmod, prompter()))
-        return;
-    try {
-        StatementQuery *q = m_dmod.utilQuery();
-        q->setSql(m_sqlmemo->toPlainText());
-        q->execSql();
-    } catch (const AppError &e) {
-        reportDatabaseError(m_dmod, e, QStringLiteral("The SQL statement"));
-    }
+    FreeSqlRunner(m_dmod, this).run(m_sqlmemo->toPlainText());
 }
 
 } // namespace brevanta

@@ -6,6 +6,7 @@
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
 #include "import/importwizards.h"
+#include "users/useraccounts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,6 +145,9 @@ QWidget *MainWindow::buildUserAccountsPage()
     buttons->addWidget(add);
     buttons->addWidget(edit);
     buttons->addWidget(remove);
+    QPushButton *protect = makeButton("ProtectPasswordsButton", QStringLiteral("Protect passwords.."), page);
+    connect(protect, &QPushButton::clicked, this, [this] { m_accounts->protectPasswords(); });
+    buttons->addWidget(protect);
     buttons->addStretch();
     layout->addLayout(buttons);
     return page;

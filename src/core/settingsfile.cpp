@@ -48,6 +48,18 @@ QString writeError(const QString &path, const QString &reason)
     return QStringLiteral("The settings file \"%1\" cannot be written: %2").arg(path, reason);
 }
 
+// Whether a line sets a password ("Password=..." with a value, any section).
+bool holdsPassword(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && sameName(line.left(eq).trimmed(), QStringLiteral("Password")) &&
+            !line.mid(eq + 1).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // Sets key=value in the lines, keeping everything else as it stands.
 void setInLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
 {
@@ -195,9 +207,14 @@ void SettingsFile::writeMany(const QVector<Entry> &entries)
         setInLines(lines, e.section, e.key, value);
     }
 
+    // A file that holds a password is readable by its owner only (0600).
+    const bool secret = holdsPassword(lines);
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         throw AppError(writeError(m_path, out.errorString()));
+    if (secret && !out.setPermissions(ownerOnly))
+        throw AppError(writeError(m_path, QStringLiteral("it cannot be made readable by its owner only.")));
     const QByteArray data = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     if (out.write(data) != data.size()) {
         const QString reason = out.errorString();
@@ -206,6 +223,8 @@ void SettingsFile::writeMany(const QVector<Entry> &entries)
     }
     if (!out.commit())
         throw AppError(writeError(m_path, out.errorString()));
+    if (secret && !QFile::setPermissions(m_path, ownerOnly))
+        throw AppError(writeError(m_path, QStringLiteral("it cannot be made readable by its owner only.")));
 }
 
 SettingsFile &settings()

@@ -104,6 +104,8 @@ void createDatabase(const QString &path, bool demo)
             for (const QString &st : schemaStatements())
                 exec(q, st);
             exec(q, QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (1, 'admin', 0, '')"));
+            // A new database keeps its passwords protected from the start.
+            exec(q, QStringLiteral("INSERT INTO PROGRAMINFO (NAME, INFO) VALUES ('PASSWORDS', 'argon2id')"));
             if (demo)
                 DemoData::fill(db, DemoData::Size::demo());
             db.close();
