@@ -45,7 +45,8 @@ FreeSqlRunner::FreeSqlRunner(DataModule &dmod, QWidget *windowParent) : m_dmod(d
 FreeSqlRunner::StatementKind FreeSqlRunner::kindOf(const QString &sql)
 {
     static const QRegularExpression ddl(
-        QStringLiteral(R"(^\s*(?:CREATE|ALTER|DROP|RECREATE|COMMENT|GRANT|REVOKE|DECLARE|SET\s+(?:GENERATOR|STATISTICS))\b)"),
+        QStringLiteral(
+            R"(^\s*(?:CREATE|ALTER|DROP|RECREATE|COMMENT|GRANT|REVOKE|DECLARE|SET\s+(?:GENERATOR|STATISTICS))\b)"),
         QRegularExpression::CaseInsensitiveOption);
     return ddl.match(sql).hasMatch() ? StatementKind::Structure : StatementKind::Data;
 }
@@ -53,7 +54,8 @@ FreeSqlRunner::StatementKind FreeSqlRunner::kindOf(const QString &sql)
 QString FreeSqlRunner::changedTable(const QString &sql)
 {
     static const QRegularExpression write(
-        QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE\s+OR\s+INSERT\s+INTO|UPDATE|DELETE\s+FROM|MERGE\s+INTO)\s+("[^"]+"|[\w$]+))"),
+        QStringLiteral(
+            R"(^\s*(?:INSERT\s+INTO|UPDATE\s+OR\s+INSERT\s+INTO|UPDATE|DELETE\s+FROM|MERGE\s+INTO)\s+("[^"]+"|[\w$]+))"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = write.match(sql);
     if (!m.hasMatch())
@@ -146,10 +148,9 @@ void FreeSqlRunner::runInTransaction(const QString &sql, StatementKind kind)
             return;
         }
         const QString count = rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows);
-        const int answer =
-            prompter().choice(QStringLiteral("The statement changed %1%2.\n\nDo you want to keep the change?")
-                                  .arg(count, where),
-                              {QStringLiteral("Commit"), QStringLiteral("Roll back")});
+        const int answer = prompter().choice(
+            QStringLiteral("The statement changed %1%2.\n\nDo you want to keep the change?").arg(count, where),
+            {QStringLiteral("Commit"), QStringLiteral("Roll back")});
         finish(answer == 0);
     } catch (...) {
         if (!committed)

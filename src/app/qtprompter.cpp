@@ -96,7 +96,8 @@ std::optional<Prompter::Secret> QtPrompter::passwordPrompt(const QString &captio
     edit->setObjectName(QStringLiteral("PasswordEdit"));
     edit->setEchoMode(QLineEdit::Password);
     layout->addWidget(edit);
-    auto *remember = new QCheckBox(QStringLiteral("Remember (stored in the settings file, readable by you only)"), &dlg);
+    auto *remember =
+        new QCheckBox(QStringLiteral("Remember (stored in the settings file, readable by you only)"), &dlg);
     remember->setObjectName(QStringLiteral("RememberBox"));
     layout->addWidget(remember);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);

@@ -43,8 +43,7 @@ bool matches(const QString &stored, const QString &typed)
     initSodium();
     const QByteArray h = stored.toLatin1();
     const QByteArray utf8 = typed.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) ==
-           0;
+    return crypto_pwhash_str_verify(h.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
 } // namespace PasswordHash

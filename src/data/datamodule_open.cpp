@@ -96,7 +96,8 @@ Prompter::FileDialog databaseFileDialog(const QString &title)
 void rememberServerLogin(Prompter &prompter, const QString &user, const QString &password)
 {
     try {
-        settings().writeMany({{kSection, QStringLiteral("User"), user}, {kSection, QStringLiteral("Password"), password}});
+        settings().writeMany(
+            {{kSection, QStringLiteral("User"), user}, {kSection, QStringLiteral("Password"), password}});
     } catch (const AppError &e) {
         prompter.error(e.message()); // the database is open all the same
     }

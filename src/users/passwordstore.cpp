@@ -130,9 +130,9 @@ void protectCommand(DataModule &dmod, Prompter &prompter)
             // Rows written since by an older program are hashed all the same.
             const int count = protectAll(dmod);
             prompter.message(QStringLiteral("The passwords of this database are protected already.") +
-                             (count > 0 ? QStringLiteral(" %1 password(s) kept as plain text were protected now.")
-                                              .arg(count)
-                                        : QString()));
+                             (count > 0
+                                  ? QStringLiteral(" %1 password(s) kept as plain text were protected now.").arg(count)
+                                  : QString()));
             return;
         }
         if (!prompter.question(QStringLiteral(
@@ -142,8 +142,8 @@ void protectCommand(DataModule &dmod, Prompter &prompter)
             return;
         const int count = protectAll(dmod);
         dmod.reload(Kind::User);
-        prompter.message(QStringLiteral("The passwords are protected: %1 password(s) were stored as hashes.")
-                             .arg(count));
+        prompter.message(
+            QStringLiteral("The passwords are protected: %1 password(s) were stored as hashes.").arg(count));
     } catch (const AppError &e) {
         reportDatabaseError(dmod, prompter, e, false, QStringLiteral("Protecting the passwords"));
     }

@@ -123,8 +123,8 @@ void UserAccounts::saveAccount(const EditUserDialog &form, int id, const QString
                             QStringLiteral(" RIGHTS = :rights"), QStringLiteral(" WHERE ID = "), QString::number(id)});
     const QString name = form.userNameEdit()->text();
     util.setParam(QStringLiteral("name"), name);
-    util.setParam(QStringLiteral("pwd"), keptHash.isEmpty() ? Passwords::storedForm(m_dmod, form.passwordEdit()->text())
-                                                            : keptHash);
+    util.setParam(QStringLiteral("pwd"),
+                  keptHash.isEmpty() ? Passwords::storedForm(m_dmod, form.passwordEdit()->text()) : keptHash);
     util.setParam(QStringLiteral("rights"), form.rightsPosition());
     util.execSql();
     m_dmod.reloadAndRelocate(Kind::User, QStringLiteral("NAME"), name);

@@ -151,8 +151,9 @@ private slots:
         QCOMPARE(b.world.prompter.questions(),
                  QStringList{QStringLiteral("This statement changes the structure of the database:\n\nCREATE TABLE "
                                             "SCRATCH (A INTEGER)\n\nDo you want to run it?")});
-        QCOMPARE(b.world.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
-                                               "'SCRATCH'"))
+        QCOMPARE(b.world
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                                            "'SCRATCH'"))
                      .toInt(),
                  yes ? 1 : 0);
     }

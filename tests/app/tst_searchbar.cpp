@@ -335,15 +335,16 @@ private slots:
         // The change is committed by the box's "Commit".
         QTest::newRow("administrator") << "admin"
                                        << "" << update << "renamed"
-                                       << "The statement changed 1 row of the table STRAINS." << "choice";
-        QTest::newRow("not an administrator")
-            << "bob"
-            << "secret" << update << "DH5a" << insufficientRightsText() << "message";
+                                       << "The statement changed 1 row of the table STRAINS."
+                                       << "choice";
+        QTest::newRow("not an administrator") << "bob"
+                                              << "secret" << update << "DH5a" << insufficientRightsText() << "message";
         QTest::newRow("rejected statement") << "admin"
                                             << ""
                                             << "UPDATE NOSUCHTABLE SET X = 1"
                                             << "DH5a"
-                                            << "NOSUCHTABLE" << "error";
+                                            << "NOSUCHTABLE"
+                                            << "error";
     }
     void freeSql()
     {

@@ -143,8 +143,8 @@ private slots:
         const QString path = dir.path() + QStringLiteral("/t.ini");
         if (!before.isEmpty()) {
             write(dir, before);
-            QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup |
-                                                    QFileDevice::ReadOther));
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         }
         SettingsFile ini(path);
         auto mode = [&path] {

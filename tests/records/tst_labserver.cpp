@@ -255,8 +255,8 @@ private slots:
         QVERIFY(d.openAtStart(w.prompter));
         QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
         QCOMPARE(settings().contains(QStringLiteral("Database"), QStringLiteral("Password")), remember);
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         QCOMPARE(bool(QFile::permissions(ini.path()) & others), !remember);
         if (remember)
             QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Password")),

@@ -41,10 +41,16 @@ struct OldDatabase {
     }
 };
 
+// The real log-in dialog with the password set as a whole (it may hold
+// characters no key sends).
 bool tryLogIn(DataModule &dmod, const QString &name, const QString &password)
 {
-    QLabel label;
-    return logIn(dmod, &label, name, password);
+    LoginDialog login(dmod, nullptr);
+    login.show();
+    login.usernameCB()->setEditText(name);
+    login.passwordEdit()->setText(password);
+    QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+    return login.result() == QDialog::Accepted && !login.isVisible();
 }
 
 // The clock of the log-in throttle, moved by hand.
@@ -162,9 +168,11 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("answered No") << "admin" << "" << false << "";
+        QTest::newRow("answered No") << "admin"
+                                     << "" << false << "";
         QTest::newRow("not an administrator")
-            << "bob" << "secret" << true << "This account has insufficient rights to perform this action.";
+            << "bob"
+            << "secret" << true << "This account has insufficient rights to perform this action.";
     }
     void protectAsksAndIsForAdministrators()
     {
@@ -201,7 +209,7 @@ private slots:
         auto ran = onModal<NewUserDialog>([](NewUserDialog *d) {
             QTest::keyClicks(d->userNameEdit(), QStringLiteral("dora"));
             QTest::keyClicks(d->passwordEdit(), QStringLiteral("Pw 1"));
-            click(d->saveButton());
+            QTest::mouseClick(d->saveButton(), Qt::LeftButton);
         });
         QVERIFY(activate(fm.get(), QStringLiteral("Button55")));
         QVERIFY(*ran);
@@ -231,7 +239,7 @@ private slots:
             QCOMPARE(d->passwordEdit()->text(), QString());
             d->userNameEdit()->selectAll();
             QTest::keyClicks(d->userNameEdit(), QStringLiteral("robert"));
-            click(d->saveButton());
+            QTest::mouseClick(d->saveButton(), Qt::LeftButton);
         });
         QVERIFY(activate(fm.get(), QStringLiteral("Button56")));
         QVERIFY(*ran);
@@ -252,7 +260,8 @@ private slots:
         TestWorld w;
         w.openData();
         w.exec(QStringLiteral("DROP TABLE PROGRAMINFO"));
-        w.exec(QStringLiteral("ALTER TABLE USERACCOUNT ALTER PWD TYPE VARCHAR(50)"));
+        w.exec(QStringLiteral("ALTER TABLE USERACCOUNT DROP PWD"));
+        w.exec(QStringLiteral("ALTER TABLE USERACCOUNT ADD PWD VARCHAR(50)"));
         w.exec(QStringLiteral("UPDATE USERACCOUNT SET PWD = 'old' WHERE NAME = 'admin'"));
         w.closeData();
         DataModule &d = w.openData();
