@@ -15,6 +15,7 @@
 #include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
 #include "core/errors.h"
+#include "core/passwordhash.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
@@ -521,6 +522,11 @@ int main(int argc, char **argv)
         dmod.reload(Kind::Strain);
         const double undo10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
 
+        // One password hashed (a new or changed password) and checked (a log-in).
+        QString passwordHash;
+        const double hashPassword = timeMs([&] { passwordHash = PasswordHash::hash(QStringLiteral("bench Pw 1")); });
+        const double checkPassword = timeMs([&] { PasswordHash::matches(passwordHash, QStringLiteral("bench Pw 1")); });
+
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
             held += dmod.dataset(static_cast<Kind>(i))->bytesHeld();
@@ -557,6 +563,10 @@ int main(int argc, char **argv)
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("hash one password"), -28).arg(hashPassword, 9, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("check one password"), -28).arg(checkPassword, 9, 'f', 1)
             << Qt::endl;
         out << QStringLiteral("peak resident memory %1 MB; rows hold %2 MB for %3 MB of text (ratio %4)")
                    .arg(rss, 0, 'f', 1)
@@ -596,6 +606,8 @@ int main(int argc, char **argv)
             o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
+            o[QStringLiteral("password_hash_ms")] = r(hashPassword);
+            o[QStringLiteral("password_check_ms")] = r(checkPassword);
             o[QStringLiteral("peak_rss_mb")] = r(rss);
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);

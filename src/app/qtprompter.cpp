@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -82,6 +83,30 @@ std::optional<QString> QtPrompter::textPrompt(const QString &caption, const QStr
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<Prompter::Secret> QtPrompter::passwordPrompt(const QString &caption, const QString &prompt)
+{
+    QDialog dlg(parentWindow());
+    dlg.setObjectName(QStringLiteral("PasswordPromptDialog"));
+    dlg.setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(new QLabel(prompt, &dlg));
+    auto *edit = new QLineEdit(&dlg);
+    edit->setObjectName(QStringLiteral("PasswordEdit"));
+    edit->setEchoMode(QLineEdit::Password);
+    layout->addWidget(edit);
+    auto *remember =
+        new QCheckBox(QStringLiteral("Remember (stored in the settings file, readable by you only)"), &dlg);
+    remember->setObjectName(QStringLiteral("RememberBox"));
+    layout->addWidget(remember);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return Secret{edit->text(), remember->isChecked()};
 }
 
 std::optional<QString> QtPrompter::saveFile(const FileDialog &dialog)

@@ -15,6 +15,7 @@ public:
     int choice(const QString &text, const QStringList &buttons) override;
     std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
                                       bool password) override;
+    std::optional<Secret> passwordPrompt(const QString &caption, const QString &prompt) override;
     std::optional<QString> saveFile(const FileDialog &dialog) override;
     std::optional<QString> openFile(const FileDialog &dialog) override;
     std::optional<ExportOptions> exportOptions(const QString &format) override;

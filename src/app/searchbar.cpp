@@ -1,5 +1,6 @@
 #include "app/searchbar.h"
 
+#include "app/freesql.h"
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
 #include "browse/browsekinds.h"
@@ -229,16 +230,7 @@ void SearchBar::showStatementBox()
 
 void SearchBar::runFreeSql()
 {
-    DataModule &dmod = m_host.dmod();
-    if (!checkGate(Gate::Admin, dmod, prompter()))
-        return;
-    try {
-        StatementQuery *q = dmod.utilQuery();
-        q->setSql(m_sqlmemo->toPlainText());
-        q->execSql();
-    } catch (const AppError &e) {
-        reportDatabaseError(dmod, e, QStringLiteral("The SQL statement"));
-    }
+    FreeSqlRunner(m_host.dmod(), m_sqlmemo->window()).run(m_sqlmemo->toPlainText());
 }
 
 } // namespace brevanta

@@ -23,11 +23,13 @@ AccountsPage::AccountsPage(PageHost &host, QWidget *dialogOwner, QWidget *parent
     m_grid = host.makeGrid("UserGrid", this);
     layout->addWidget(m_grid, 1);
     UserAccounts *accounts = m_accounts.get();
-    layout->addLayout(ui::commandRow(this, {
-                                               {"Button55", "Add new..", [accounts] { accounts->addAccount(); }},
-                                               {"Button56", "Edit", [accounts] { accounts->editAccount(); }},
-                                               {"Button57", "Delete", [accounts] { accounts->deleteAccount(); }},
-                                           }));
+    layout->addLayout(ui::commandRow(
+        this, {
+                  {"Button55", "Add new..", [accounts] { accounts->addAccount(); }},
+                  {"Button56", "Edit", [accounts] { accounts->editAccount(); }},
+                  {"Button57", "Delete", [accounts] { accounts->deleteAccount(); }},
+                  {"ProtectPasswordsButton", "Protect passwords..", [accounts] { accounts->protectPasswords(); }},
+              }));
 }
 
 AccountsPage::~AccountsPage() = default;

@@ -10,6 +10,14 @@ namespace
 Prompter *g_prompter = nullptr;
 }
 
+std::optional<Prompter::Secret> Prompter::passwordPrompt(const QString &caption, const QString &prompt)
+{
+    const std::optional<QString> text = textPrompt(caption, prompt, QString(), true);
+    if (!text)
+        return std::nullopt;
+    return Secret{*text, false};
+}
+
 Prompter &prompter()
 {
     if (!g_prompter)

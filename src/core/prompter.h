@@ -28,6 +28,14 @@ public:
     virtual std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
                                               bool password) = 0;
 
+    // A password prompt with a "Remember" box, unticked as it opens; nullopt
+    // when cancelled. The base asks through textPrompt and remembers nothing.
+    struct Secret {
+        QString text;
+        bool remember = false;
+    };
+    virtual std::optional<Secret> passwordPrompt(const QString &caption, const QString &prompt);
+
     struct FileDialog {
         QString title;
         QString folder;               // starting folder, empty for the current one

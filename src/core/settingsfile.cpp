@@ -65,6 +65,18 @@ SettingsFile::Stamp stampOf(const QString &path)
             static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+// Whether a line sets a password ("Password=..." with a value, any section).
+bool holdsPassword(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && sameName(line.left(eq).trimmed(), QStringLiteral("Password")) &&
+            !line.mid(eq + 1).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // Sets key=value in the lines, keeping everything else as it stands.
 void setInLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
 {
@@ -236,6 +248,9 @@ void SettingsFile::writeMany(const QVector<Entry> &entries)
         return AppError(writeError(path, reason + QLatin1Char('.')));
     });
     out.begin();
+    // A file that holds a password is readable by its owner only (0600).
+    if (holdsPassword(lines) && ::fchmod(out.descriptor(), S_IRUSR | S_IWUSR) != 0)
+        throw AppError(writeError(m_path, QStringLiteral("it cannot be made readable by its owner only.")));
     out.put(data);
     out.commit();
     // What was written is what the next read finds, without reading it again.

@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/dbcreate.h"
 #include "data/fbstatement.h"
+#include "data/schemaupgrade.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -194,6 +195,8 @@ void install(QSqlDatabase db)
         if (g.hasMatch() && !granted.contains(g.captured(1).toUpper()))
             missing << st;
     }
+    // The account storage's upgrades go in the same transaction.
+    missing << accountUpgrades(db);
     if (missing.isEmpty())
         return;
     if (!db.transaction())

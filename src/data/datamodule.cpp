@@ -36,7 +36,8 @@ struct DatasetSpec {
     bool customHasLocation;    // the custom dataset carries the location lookup
 };
 
-// Indexed by Kind.
+// Indexed by Kind. The account list leaves the passwords out: they are read
+// one at a time, only to check one.
 const DatasetSpec kSpecs[kKindCount] = {
     {"Strain", "select * from strains", "order by strainno", "customstrain", "LOCATION", false, true},
     {"Plasmid", "select * from plasmid", "order by plasmidno", "customplasmid", "LOCATION", true, false},
@@ -46,7 +47,7 @@ const DatasetSpec kSpecs[kKindCount] = {
     {"Species", "select * from species", "order by id", nullptr, nullptr, false, false},
     {"Storage", "select * from locations", "order by text", nullptr, nullptr, false, false},
     {"Antibiotic", "select * from selection", "order by text", nullptr, nullptr, false, false},
-    {"User", "select * from useraccount", "order by name", nullptr, nullptr, false, false},
+    {"User", "select id, name, rights from useraccount", "order by name", nullptr, nullptr, false, false},
 };
 
 QString s(const char *text)

@@ -91,6 +91,18 @@ Prompter::FileDialog databaseFileDialog(const QString &title)
     return dlg;
 }
 
+// Only a ticked "Remember" writes the password (the settings file is then
+// readable by its owner only), with its user name.
+void rememberServerLogin(Prompter &prompter, const QString &user, const QString &password)
+{
+    try {
+        settings().writeMany(
+            {{kSection, QStringLiteral("User"), user}, {kSection, QStringLiteral("Password"), password}});
+    } catch (const AppError &e) {
+        prompter.error(e.message()); // the database is open all the same
+    }
+}
+
 } // namespace
 
 QString DataModule::dbPath()
@@ -116,17 +128,20 @@ bool DataModule::openServerDatabase(Prompter &prompter, const QString &path)
                 return false;
             user = typed->trimmed();
         }
+        bool remember = false;
         if (!storedPassword) {
-            const std::optional<QString> typed = prompter.textPrompt(
-                QStringLiteral("Brevanta"), QStringLiteral("Password of %1 on the database server:").arg(user),
-                QString(), true);
+            const std::optional<Prompter::Secret> typed = prompter.passwordPrompt(
+                QStringLiteral("Brevanta"), QStringLiteral("Password of %1 on the database server:").arg(user));
             if (!typed)
                 return false;
-            password = *typed;
+            password = typed->text;
+            remember = typed->remember;
         }
         Connection::setCredentials(user, password);
         try {
             openConnection(path);
+            if (remember)
+                rememberServerLogin(prompter, user, password);
             return true;
         } catch (const DbError &e) {
             if (!refusedLogin(e.engineText())) {

@@ -81,10 +81,13 @@ QStringList missingTables(QSqlDatabase db)
         present << q.value(0).toString().trimmed().toUpper();
     static const QRegularExpression table(QStringLiteral(R"(^CREATE\s+TABLE\s+(\w+))"),
                                           QRegularExpression::CaseInsensitiveOption);
+    // Tables that a first open adds to an older database are not asked for.
+    static const QStringList addedOnFirstOpen = {QStringLiteral("PROGRAMINFO"), QStringLiteral("CHANGELOG")};
     QStringList missing;
     for (const QString &st : schemaStatements()) {
         const QRegularExpressionMatch m = table.match(st);
-        if (m.hasMatch() && !present.contains(m.captured(1).toUpper()))
+        if (m.hasMatch() && !present.contains(m.captured(1).toUpper()) &&
+            !addedOnFirstOpen.contains(m.captured(1).toUpper()))
             missing << m.captured(1).toUpper();
     }
     return missing;
@@ -126,6 +129,8 @@ void createDatabase(const QString &path, bool demo)
             for (const QString &st : schemaStatements())
                 exec(q, st);
             exec(q, QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (1, 'admin', 0, '')"));
+            // A new database keeps its passwords protected from the start.
+            exec(q, QStringLiteral("INSERT INTO PROGRAMINFO (NAME, INFO) VALUES ('PASSWORDS', 'argon2id')"));
             if (demo)
                 DemoData::fill(db, DemoData::Size::demo());
             db.close();

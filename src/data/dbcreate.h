@@ -8,9 +8,9 @@ namespace brevanta
 {
 
 // Creates a new database file at path through the Firebird client library:
-// the schema and the administrator account "admin" (rights 0, no password);
-// with demo, a small realistic laboratory. Never replaces an existing file.
-// Throws AppError naming what failed.
+// the schema and the administrator account "admin" (rights 0, no password),
+// its passwords protected (PROGRAMINFO row PASSWORDS); with demo, a small realistic laboratory. Never replaces an
+// existing file. Throws AppError naming what failed.
 void createDatabase(const QString &path, bool demo);
 
 // Creates an empty UTF8 database at path (16 KB pages), no schema. Throws

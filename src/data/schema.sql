@@ -1,4 +1,4 @@
--- The nine tables of a Brevanta database. Every table's ID is assigned by the
+-- The nine tables of a Brevanta database (and PROGRAMINFO, below). Every table's ID is assigned by the
 -- program as the largest ID plus one; the descending indexes let the engine
 -- answer those MAX queries from the index instead of reading the table. The
 -- ascending indexes on the browse orders, with ID after the order column, let
@@ -144,7 +144,14 @@ CREATE TABLE USERACCOUNT (
     ID INTEGER NOT NULL PRIMARY KEY,
     NAME VARCHAR(100),
     RIGHTS INTEGER,
-    PWD VARCHAR(50)
+    PWD VARCHAR(128)
+);
+
+-- Facts about the database itself, one row each. ('PASSWORDS', 'argon2id'):
+-- the passwords are protected, every new or changed one is stored hashed.
+CREATE TABLE PROGRAMINFO (
+    NAME VARCHAR(31) NOT NULL PRIMARY KEY,
+    INFO VARCHAR(100)
 );
 
 CREATE DESCENDING INDEX STRAINS_ID_DESC ON STRAINS (ID);

@@ -4,11 +4,15 @@
 #include "components/enterrelease.h"
 #include "components/lightground.h"
 #include "core/errors.h"
+#include "core/passwordhash.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "core/version.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
+#include "data/statementquery.h"
+#include "users/loginthrottle.h"
+#include "users/passwordstore.h"
 #include "users/session.h"
 
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevanta
@@ -30,9 +35,14 @@ void populateUsers(QComboBox *cb, const DataModule &dmod)
 {
     cb->clear();
     QStringList names;
-    dmod.query(Kind::User)->forEachRow([&names](const BrowseRow &q) {
+    StatementQuery &q = *dmod.utilQuery(Kind::User);
+    q.setSql(QStringLiteral("SELECT NAME FROM USERACCOUNT ORDER BY NAME, ID"));
+    q.open();
+    while (!q.eof()) {
         names << q.value(QStringLiteral("NAME")).toString();
-    });
+        q.next();
+    }
+    q.close();
     if (names.isEmpty())
         names << QString(); // the first row's name is read even from an empty table
     cb->addItems(names);
@@ -94,6 +104,15 @@ void LoginDialog::build()
     form->addWidget(new QLabel(QStringLiteral("Password:"), this), 1, 0);
     form->addWidget(m_passwordEdit, 1, 1);
     form->addWidget(m_showCharacters, 2, 1);
+    m_waitLabel = new QLabel(this);
+    m_waitLabel->setObjectName(QStringLiteral("WaitLabel"));
+    m_waitLabel->setWordWrap(true);
+    m_waitLabel->setStyleSheet(QStringLiteral("color:#a01010"));
+    m_waitLabel->hide();
+    form->addWidget(m_waitLabel, 3, 0, 1, 2);
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setInterval(250);
+    connect(m_waitTimer, &QTimer::timeout, this, &LoginDialog::showWait);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_cancelButton);
     buttons->addStretch();
@@ -129,25 +148,45 @@ void LoginDialog::prepareOnShow()
     }
     m_usernameCB->setEditText(readStringSetting(QStringLiteral("User"), QStringLiteral("Name")));
     m_passwordEdit->setFocus();
+    showWait(); // a wait of this run goes on in a reopened dialog
+}
+
+void LoginDialog::showWait()
+{
+    const qint64 left = loginThrottle().waitLeft();
+    if (left <= 0) {
+        m_waitTimer->stop();
+        m_waitLabel->hide();
+        m_loginButton->setEnabled(true);
+        return;
+    }
+    const qint64 seconds = (left + 999) / 1000;
+    m_waitLabel->setText(QStringLiteral("Too many wrong passwords. You can try again in %1 second%2.")
+                             .arg(seconds)
+                             .arg(seconds == 1 ? QString() : QStringLiteral("s")));
+    m_waitLabel->show();
+    m_loginButton->setEnabled(false);
+    if (!m_waitTimer->isActive())
+        m_waitTimer->start();
 }
 
 void LoginDialog::logIn()
 {
+    // A try during the wait is not checked at all.
+    if (loginThrottle().waitLeft() > 0) {
+        showWait();
+        return;
+    }
     try {
-        ClientDataset *users = m_dmod.dataset(Kind::User);
-        users->refresh();
         const QString name = m_usernameCB->currentText();
-        const int row = users->findRow(users->fieldIndex(QStringLiteral("NAME")), name);
-        if (row < 0)
+        const std::optional<Passwords::Account> account = Passwords::readAccount(m_dmod, name);
+        if (!account)
             return; // no such account: no reaction
-        users->setCurrentRow(row);
-        const int rightsField = users->fieldIndex(QStringLiteral("RIGHTS"));
-        const QString pwd = users->text(row, users->fieldIndex(QStringLiteral("PWD")));
 
         // The tried account is taken over before its password is compared.
         if (m_versionLabel)
             m_versionLabel->setText(versionText(name));
-        session().setUserRights(users->isNull(row, rightsField) ? 0 : users->intValue(row, rightsField));
+        session().setUserRights(account->rights);
         session().setLoggedInUser(name);
         try {
             writeStringSetting(QStringLiteral("User"), QStringLiteral("Name"), name);
@@ -157,10 +196,13 @@ void LoginDialog::logIn()
             prompter().error(e.message());
         }
 
-        if (pwd != m_passwordEdit->text()) {
+        if (!PasswordHash::matches(account->stored, m_passwordEdit->text())) {
+            loginThrottle().failed();
             prompter().message(QStringLiteral("Invalid password."));
+            showWait();
             return;
         }
+        loginThrottle().succeeded();
         m_closing = true;
         accept();
     } catch (const AppError &e) {

@@ -7,18 +7,21 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace brevanta
 {
 
 class DataModule;
 
-// Fills a combo box with every account name in the order of UserQuery (by
-// name), then selects the first entry. An empty table still gives one empty
-// entry, as the first row's name is always added. Throws DbError.
+// Fills a combo box with every account name by name (names only: no password
+// is read before log-in), then selects the first entry. An empty table still
+// gives one empty entry, as the first row's name is always added. Throws DbError.
 void populateUsers(QComboBox *cb, const DataModule &dmod);
 
-// The log-in dialog, shown modally before the main window. It closes with
+// The log-in dialog, shown modally before the main window. It reads the one
+// account named, by name, and compares the password with its hash (or with a
+// password an unprotected database keeps as plain text). It closes with
 // Accepted after a successful log-in and with Rejected by "Cancel" (the
 // program then ends). A successful or tried log-in sets the session's user
 // name and rights level, the main window's version label and User/Name.
@@ -36,6 +39,12 @@ public:
     void logIn();
     void cancel();
     void showCharactersClicked();
+
+    // After three wrong passwords: the dialog says how long the next try
+    // waits, and "Log in" stays disabled until then (loginThrottle()).
+    void showWait();
+    QLabel *waitLabel() const { return m_waitLabel; }
+    QPushButton *loginButton() const { return m_loginButton; }
 
     QComboBox *usernameCB() const { return m_usernameCB; }
     QLineEdit *passwordEdit() const { return m_passwordEdit; }
@@ -56,6 +65,8 @@ private:
     QCheckBox *m_showCharacters = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_loginButton = nullptr;
+    QLabel *m_waitLabel = nullptr;
+    QTimer *m_waitTimer = nullptr;
     bool m_closing = false;
 };
 

@@ -3,6 +3,7 @@
 #include "core/prompter.h"
 #include "data/clientdataset.h"
 #include "data/statementquery.h"
+#include "users/loginthrottle.h"
 
 namespace brevanta
 {
@@ -27,6 +28,7 @@ void UserSession::reset()
 {
     m_rights = 0;
     m_userName.clear();
+    loginThrottle().reset();
 }
 
 UserSession &session()

@@ -45,7 +45,7 @@ public:
     // the first account named like the logged-in user has RIGHTS 0.
     bool isAdmin(const DataModule &dmod) const;
 
-    // Back to the state before any log-in.
+    // Back to the state before any log-in (the log-in throttle too).
     void reset();
 
 private:

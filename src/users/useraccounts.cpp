@@ -2,12 +2,14 @@
 
 #include "components/databasetrouble.h"
 #include "core/errors.h"
+#include "core/passwordhash.h"
 #include "core/prompter.h"
 #include "core/recordquestion.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "data/statementquery.h"
+#include "users/passwordstore.h"
 #include "users/session.h"
 #include "users/userdialogs.h"
 
@@ -46,15 +48,20 @@ UserAccounts::UserAccounts(DataModule &dmod, QWidget *dialogParent) : m_dmod(dmo
 
 bool UserAccounts::passwordPrompt(const QString &title)
 {
-    const QString pwd = accountText(m_dmod, currentAccount(m_dmod), "PWD");
+    const QString pwd = Passwords::storedPassword(m_dmod, accountInt(m_dmod, currentAccount(m_dmod), "ID"));
     if (pwd.isEmpty())
         return true;
     const std::optional<QString> answer =
         prompter().textPrompt(title, QStringLiteral("Enter password:"), QString(), true);
-    if (answer.value_or(QString()) == pwd)
+    if (PasswordHash::matches(pwd, answer.value_or(QString())))
         return true;
     prompter().message(QStringLiteral("Invalid password."));
     return false;
+}
+
+void UserAccounts::protectPasswords()
+{
+    Passwords::protectCommand(m_dmod, prompter());
 }
 
 void UserAccounts::addAccount()
@@ -79,7 +86,7 @@ void UserAccounts::saveNewAccount(const NewUserDialog &form)
     util.setParam(QStringLiteral("id"), Allocation::nextFreeId(*m_dmod.utilQuery(), QStringLiteral("USERACCOUNT")));
     util.setParam(QStringLiteral("name"), form.userNameEdit()->text());
     util.setParam(QStringLiteral("rights"), QString::number(form.rightsPosition()));
-    util.setParam(QStringLiteral("pwd"), form.passwordEdit()->text());
+    util.setParam(QStringLiteral("pwd"), Passwords::storedForm(m_dmod, form.passwordEdit()->text()));
     util.execSql();
     m_dmod.reload(Kind::User);
     m_dmod.dataset(Kind::User)->last();
@@ -93,25 +100,32 @@ void UserAccounts::editAccount()
             return; // no account to edit
         if (!passwordPrompt(QStringLiteral("Edit account")))
             return;
-        EditUserDialog form(m_dmod, m_parent);
-        form.fill(accountText(m_dmod, row, "NAME"), accountText(m_dmod, row, "PWD"), accountRights(m_dmod, row));
         const int id = accountInt(m_dmod, row, "ID");
+        const QString stored = Passwords::storedPassword(m_dmod, id);
+        EditUserDialog form(m_dmod, m_parent);
+        // A protected password cannot be shown: the edit starts empty and an
+        // untouched edit keeps the stored hash.
+        const bool hashed = PasswordHash::isHash(stored);
+        form.fill(accountText(m_dmod, row, "NAME"), hashed ? QString() : stored, accountRights(m_dmod, row));
+        if (hashed)
+            form.passwordEdit()->setPlaceholderText(QStringLiteral("(unchanged)"));
         form.setAccountId(id);
         if (form.exec() == QDialog::Accepted)
-            saveAccount(form, id);
+            saveAccount(form, id, hashed && !form.passwordEdit()->isModified() ? stored : QString());
     } catch (const AppError &e) {
         reportDatabaseError(m_dmod, e, QStringLiteral("Changing the account"));
     }
 }
 
-void UserAccounts::saveAccount(const EditUserDialog &form, int id)
+void UserAccounts::saveAccount(const EditUserDialog &form, int id, const QString &keptHash)
 {
     StatementQuery &util = *m_dmod.utilQuery(Kind::User);
     util.setSql(QStringList{QStringLiteral("UPDATE USERACCOUNT SET NAME = :name,"), QStringLiteral(" PWD = :pwd,"),
                             QStringLiteral(" RIGHTS = :rights"), QStringLiteral(" WHERE ID = "), QString::number(id)});
     const QString name = form.userNameEdit()->text();
     util.setParam(QStringLiteral("name"), name);
-    util.setParam(QStringLiteral("pwd"), form.passwordEdit()->text());
+    util.setParam(QStringLiteral("pwd"),
+                  keptHash.isEmpty() ? Passwords::storedForm(m_dmod, form.passwordEdit()->text()) : keptHash);
     util.setParam(QStringLiteral("rights"), form.rightsPosition());
     util.execSql();
     m_dmod.reloadAndRelocate(Kind::User, QStringLiteral("NAME"), name);

@@ -25,9 +25,13 @@ public:
     void saveNewAccount(const NewUserDialog &form);
     // "Edit": anybody who knows the account's password.
     void editAccount();
-    void saveAccount(const EditUserDialog &form, int id);
+    // keptHash: the stored hash an untouched password edit keeps; empty to
+    // store the edit's password (hashed in a protected database).
+    void saveAccount(const EditUserDialog &form, int id, const QString &keptHash = QString());
     // "Delete": administrators only; the last administrator account stays.
     void deleteAccount();
+    // "Protect passwords..": administrators only (Passwords::protectCommand).
+    void protectPasswords();
 
 private:
     // When the current account has a password: asks for it under title.

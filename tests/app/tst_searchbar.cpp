@@ -329,19 +329,22 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("name");    // NAME of strain 3 afterwards
-        QTest::addColumn<QString>("message"); // the one message or error shown; empty: none
-        QTest::addColumn<bool>("isError");
+        QTest::addColumn<QString>("message"); // the one box shown; empty: none
+        QTest::addColumn<QString>("kind");    // the kind of that box
         const QString update = QStringLiteral("UPDATE STRAINS SET NAME = 'renamed' WHERE ID = 3");
+        // The change is committed by the box's "Commit".
         QTest::newRow("administrator") << "admin"
                                        << "" << update << "renamed"
-                                       << "" << false;
+                                       << "The statement changed 1 row of the table STRAINS."
+                                       << "choice";
         QTest::newRow("not an administrator") << "bob"
-                                              << "secret" << update << "DH5a" << insufficientRightsText() << false;
+                                              << "secret" << update << "DH5a" << insufficientRightsText() << "message";
         QTest::newRow("rejected statement") << "admin"
                                             << ""
                                             << "UPDATE NOSUCHTABLE SET X = 1"
                                             << "DH5a"
-                                            << "NOSUCHTABLE" << true;
+                                            << "NOSUCHTABLE"
+                                            << "error";
     }
     void freeSql()
     {
@@ -350,8 +353,9 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        QFETCH(bool, isError);
+        QFETCH(QString, kind);
         Lab lab(true, user, password);
+        lab.world.prompter.choices << 0; // "Commit"
         QVERIFY(lab.fm);
         auto *memo = lab.fm->findChild<QPlainTextEdit *>(QStringLiteral("sqlmemo"));
         auto *go = lab.fm->findChild<QPushButton *>(QStringLiteral("GoSqlButton"));
@@ -366,8 +370,7 @@ private slots:
             QVERIFY(lab.world.prompter.shown.isEmpty());
         } else {
             QCOMPARE(lab.world.prompter.shown.size(), 1);
-            QCOMPARE(lab.world.prompter.shown.first().kind,
-                     isError ? QStringLiteral("error") : QStringLiteral("message"));
+            QCOMPARE(lab.world.prompter.shown.first().kind, kind);
             QVERIFY2(lab.world.prompter.shown.first().text.contains(message),
                      qPrintable(lab.world.prompter.shown.first().text));
         }

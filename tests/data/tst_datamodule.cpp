@@ -119,9 +119,10 @@ private slots:
         QTest::newRow("custom inventory") << "CustomInventoryDataset"
                                           << "CUSTOMID LocationName"
                                           << "";
+        // The account list carries no passwords.
         QTest::newRow("user") << "UserDataset"
-                              << "NAME RIGHTS PWD sRights"
-                              << "";
+                              << "NAME RIGHTS sRights"
+                              << "PWD";
         QTest::newRow("species") << "SpeciesDataset"
                                  << "NAME COLOR"
                                  << "locationname";

@@ -78,7 +78,7 @@ private slots:
                                    << "ID:INTEGER TEXT:VARCHAR(255) ABR:VARCHAR(255) CONC:VARCHAR(255) "
                                       "COMMENT1:VARCHAR(255) COMMENT2:VARCHAR(255) COLOR:INTEGER";
         QTest::newRow("USERACCOUNT") << "USERACCOUNT"
-                                     << "ID:INTEGER NAME:VARCHAR(100) RIGHTS:INTEGER PWD:VARCHAR(50)";
+                                     << "ID:INTEGER NAME:VARCHAR(100) RIGHTS:INTEGER PWD:VARCHAR(128)";
     }
     void tables()
     {

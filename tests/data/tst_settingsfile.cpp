@@ -129,6 +129,42 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.ini")});
     }
 
+    // A file that holds a password is readable by its owner only, from the
+    // write that puts the password in (new file or old one) onwards.
+    void passwordMakesTheFileOwnerOnly_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // empty: no file yet
+        QTest::newRow("new file") << QByteArray();
+        QTest::newRow("existing file") << QByteArray("[App_size]\nWidth=1\n");
+        QTest::newRow("password written by hand") << QByteArray("[Database]\nPassword=typed\n");
+    }
+    void passwordMakesTheFileOwnerOnly()
+    {
+        QFETCH(QByteArray, before);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/t.ini");
+        if (!before.isEmpty()) {
+            write(dir, before);
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        SettingsFile ini(path);
+        auto mode = [&path] {
+            struct stat st {
+            };
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st.st_mode & 0777;
+        };
+        ini.writeStr(QStringLiteral("Database"), QStringLiteral("User"), QStringLiteral("lab"));
+        if (!before.isEmpty() && !before.contains("Password"))
+            QVERIFY(mode() & 0044); // no password yet: the file keeps its mode
+        ini.writeStr(QStringLiteral("Database"), QStringLiteral("Password"), QStringLiteral("s3cret"));
+        QCOMPARE(mode(), 0600u);
+        QCOMPARE(ini.readStr(QStringLiteral("Database"), QStringLiteral("Password")), QStringLiteral("s3cret"));
+        ini.writeInt(QStringLiteral("App_size"), QStringLiteral("Width"), 5);
+        QCOMPARE(mode(), 0600u);
+    }
+
     void unwritableFileGivesErrorNamingIt_data()
     {
         QTest::addColumn<QString>("how");

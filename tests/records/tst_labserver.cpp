@@ -222,6 +222,47 @@ private slots:
         QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Path")), path);
     }
 
+    // A typed password goes into the settings file only with "Remember"
+    // ticked, and the file is then readable by its owner only.
+    void rememberedPassword_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("Remember ticked") << true;
+        QTest::newRow("not ticked") << false;
+    }
+    void rememberedPassword()
+    {
+        QFETCH(bool, remember);
+        TestWorld w(false);
+        newServerDatabase(w);
+        SettingsFile &ini = settings();
+        {
+            QFile f(ini.path());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QStringList lines;
+            for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+                if (!line.startsWith(QStringLiteral("Password=")))
+                    lines << line;
+            f.close();
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(lines.join(QLatin1Char('\n')).toUtf8());
+        }
+        QVERIFY(QFile::setPermissions(ini.path(), QFile::permissions(ini.path()) | QFileDevice::ReadOther));
+        Connection::setCredentials(QString(), QString());
+        w.prompter.textAnswers << FirebirdServer::password();
+        w.prompter.rememberAnswers << remember;
+        DataModule d;
+        QVERIFY(d.openAtStart(w.prompter));
+        QCOMPARE(w.prompter.texts(QStringLiteral("prompt")).size(), 1);
+        QCOMPARE(settings().contains(QStringLiteral("Database"), QStringLiteral("Password")), remember);
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QCOMPARE(bool(QFile::permissions(ini.path()) & others), !remember);
+        if (remember)
+            QCOMPARE(readStringSetting(QStringLiteral("Database"), QStringLiteral("Password")),
+                     FirebirdServer::password());
+    }
+
     // A lab user with rights on the nine tables and nothing else saves,
     // marks and reads; the change counters move for it too.
     void labUserWithTableRightsOnly()

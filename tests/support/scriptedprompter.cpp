@@ -56,6 +56,15 @@ std::optional<QString> ScriptedPrompter::textPrompt(const QString &caption, cons
     return textAnswers.takeFirst();
 }
 
+std::optional<Prompter::Secret> ScriptedPrompter::passwordPrompt(const QString &caption, const QString &prompt)
+{
+    const std::optional<QString> text = textPrompt(caption, prompt, QString(), true);
+    const bool remember = !rememberAnswers.isEmpty() && rememberAnswers.takeFirst();
+    if (!text)
+        return std::nullopt;
+    return Secret{*text, remember};
+}
+
 std::optional<QString> ScriptedPrompter::saveFile(const FileDialog &dialog)
 {
     shown.append({QStringLiteral("save"), dialog.title});

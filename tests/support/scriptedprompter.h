@@ -27,6 +27,9 @@ public:
     QList<bool> answers;                       // questions, in order
     QList<int> choices;                        // choice boxes: the button index, in order
     QList<std::optional<QString>> textAnswers; // text prompts, in order
+    // Password prompts take their text from textAnswers and their "Remember"
+    // box from here, in order (unticked when none is left).
+    QList<bool> rememberAnswers;
     QList<std::optional<QString>> fileAnswers; // save and open dialogs, in order
     QList<FileDialog> fileDialogs;             // the dialogs as asked
     // Export options dialogs, in order; one without a scripted answer is
@@ -43,6 +46,7 @@ public:
     int choice(const QString &text, const QStringList &buttons) override;
     std::optional<QString> textPrompt(const QString &caption, const QString &prompt, const QString &initial,
                                       bool password) override;
+    std::optional<Secret> passwordPrompt(const QString &caption, const QString &prompt) override;
     std::optional<QString> saveFile(const FileDialog &dialog) override;
     std::optional<QString> openFile(const FileDialog &dialog) override;
     std::optional<ExportOptions> exportOptions(const QString &format) override;

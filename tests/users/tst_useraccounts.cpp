@@ -1,5 +1,6 @@
 #include "../app/shellfixture.h"
 
+#include "core/passwordhash.h"
 #include "darkpalette.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
@@ -56,6 +57,12 @@ struct AccountShell {
     {
         return world.scalar(
             QStringLiteral("SELECT %1 FROM USERACCOUNT WHERE NAME = '%2'").arg(QLatin1String(column), name));
+    }
+    // A new database protects its passwords: the account's PWD is the hash of password.
+    bool holds(const QString &name, const QString &password) const
+    {
+        const QString stored = column(name, "PWD").toString();
+        return PasswordHash::isHash(stored) && PasswordHash::matches(stored, password);
     }
     int count(const QString &name) const
     {
@@ -119,7 +126,7 @@ private slots:
         QCOMPARE(s.world.prompter.shown.size(), 0);
         QCOMPARE(s.column(QStringLiteral("dora"), "ID").toInt(), 4);
         QCOMPARE(s.column(QStringLiteral("dora"), "RIGHTS").toInt(), 2);
-        QCOMPARE(s.column(QStringLiteral("dora"), "PWD").toString(), QStringLiteral("Pw 1"));
+        QVERIFY(s.holds(QStringLiteral("dora"), QStringLiteral("Pw 1")));
         ClientDataset *users = s.dmod->dataset(Kind::User);
         QCOMPARE(users->recordCount(), 4);
         QCOMPARE(users->currentRow(), 3); // the last row
@@ -250,7 +257,7 @@ private slots:
         QVERIFY(*ran);
         QCOMPARE(s.count(QStringLiteral("bob")), 0);
         QCOMPARE(s.column(QStringLiteral("robert"), "ID").toInt(), 2);
-        QCOMPARE(s.column(QStringLiteral("robert"), "PWD").toString(), QStringLiteral("new"));
+        QVERIFY(s.holds(QStringLiteral("robert"), QStringLiteral("new")));
         QCOMPARE(s.column(QStringLiteral("robert"), "RIGHTS").toInt(), 3);
         ClientDataset *users = s.dmod->dataset(Kind::User);
         QCOMPARE(users->fieldValue(QStringLiteral("NAME")).toString(), QStringLiteral("robert"));
@@ -426,7 +433,7 @@ private slots:
         });
         s.press("Button56");
         QVERIFY(*ran);
-        QCOMPARE(s.column(QStringLiteral("bobby"), "PWD").toString(), QStringLiteral("changed"));
+        QVERIFY(s.holds(QStringLiteral("bobby"), QStringLiteral("changed")));
         QCOMPARE(s.column(QStringLiteral("bobby"), "RIGHTS").toInt(), 2);
     }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace brevanta
+{
+
+// The statements that bring the account storage of an older database up to
+// this program's: the table PROGRAMINFO when it is missing, and USERACCOUNT.PWD
+// widened (same character set) to hold a password hash. Empty when nothing is
+// missing. Reads the system tables only; throws DbError.
+QStringList accountUpgrades(QSqlDatabase db);
+
+} // namespace brevanta
