@@ -5,6 +5,7 @@
 #include "app/mainwindow_records.h"
 #include "app/mainwindow.h"
 #include "browse/markstatements.h"
+#include "browse/oligosequencesearch.h"
 #include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "core/prompter.h"
@@ -98,6 +99,8 @@ void MainWindow::buildRecordPopup(Kind kind)
         if (spec.addCustom)
             addItem(popup, s(spec.addCustom), QStringLiteral("Add  to Custom list"),
                     [this, kind] { addToCustomList(kind); });
+        if (kind == Kind::Oligo) // oligo page: "Reverse complement"
+            OligoSequenceSearch::addToPopup(*popup, m_dmod);
         if (RecordGrid *grid = findChild<RecordGrid *>(s(spec.grid)))
             grid->setPopupMenu(popup);
     }

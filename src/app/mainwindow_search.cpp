@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "browse/browsekinds.h"
+#include "browse/oligosequencesearch.h"
 #include "browse/searchstatements.h"
 #include "components/databasetrouble.h"
 #include "components/enterrelease.h"
@@ -91,6 +92,11 @@ void MainWindow::search()
     const int column = m_searchColumnCB->currentIndex();
     const int kind = searchKind();
     const int page = m_pageControl->currentIndex();
+    // Oligo page: the "sequence" choice finds oligos by sequence, in a window of its own.
+    if (kind == 1 && m_searchColumnCB->currentText() == OligoSequenceSearch::kChoice) {
+        OligoSequenceWindow::showFor(this, m_dmod, text);
+        return;
+    }
     try {
         if (column == 0 && kind != kCustomSearchKind)
             SearchStatements::searchAllColumns(m_dmod, speciesKey(), kind, text);
@@ -125,7 +131,10 @@ void MainWindow::fillSearchColumns(int section)
 {
     m_searchColumnCB->clear();
     m_searchColumnCB->addItem(QStringLiteral("All columns"));
-    if (const std::optional<Kind> kind = kindOfColumnSection(section))
+    const std::optional<Kind> kind = kindOfColumnSection(section);
+    if (kind == Kind::Oligo) // oligo page: computed columns left out, "sequence" added
+        m_searchColumnCB->addItems(OligoSequenceSearch::searchChoices(m_layout.tickedTitles(*kind)));
+    else if (kind)
         m_searchColumnCB->addItems(m_layout.tickedTitles(*kind));
     m_searchColumnCB->setCurrentIndex(0);
 }

@@ -2,6 +2,7 @@
 
 #include "browse/browsekinds.h"
 #include "browse/searchstatements.h"
+#include "data/clientdataset.h"
 
 namespace brevanta
 {
@@ -51,14 +52,32 @@ QStringList customTitleClickSort(Kind kind, const QString &field, const SearchSt
     return lines;
 }
 
+namespace
+{
+
+// A calculated column (an oligo's figures) has no table column to order by:
+// the statement orders by the record number and the rows held are sorted by
+// the figure after every refresh. Any other column ends that sort.
+QString orderOfClick(ClientDataset &rows, Kind kind, const QString &field)
+{
+    const int f = rows.fieldIndex(field);
+    const bool calculated = f >= 0 && rows.field(f).kind == DatasetField::Calculated;
+    rows.setCalculatedOrder(calculated ? field : QString());
+    return calculated ? QLatin1String(browseKind(kind).numberColumn) : field;
+}
+
+} // namespace
+
 void titleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    runMain(dmod, kind, titleClickSort(kind, field, state), RowAfter::First);
+    const QString order = orderOfClick(*dmod.dataset(kind), kind, field);
+    runMain(dmod, kind, titleClickSort(kind, order, state), RowAfter::First);
 }
 
 void customTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    runCustom(dmod, kind, customTitleClickSort(kind, field, state),
+    const QString order = orderOfClick(*dmod.customDataset(kind), kind, field);
+    runCustom(dmod, kind, customTitleClickSort(kind, order, state),
               browseKind(kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep);
 }
 
