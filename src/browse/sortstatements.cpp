@@ -56,29 +56,40 @@ namespace
 {
 
 // A calculated column (an oligo's figures) has no table column to order by:
-// the statement orders by the record number and the rows held are sorted by
-// the figure after every refresh. Any other column ends that sort.
-QString orderOfClick(ClientDataset &rows, Kind kind, const QString &field)
+// the statement orders by the record number, then the rows held are sorted
+// by the figure, again after every refresh, until another title click or a
+// search runs a statement of its own.
+bool calculated(const ClientDataset &rows, const QString &field)
 {
     const int f = rows.fieldIndex(field);
-    const bool calculated = f >= 0 && rows.field(f).kind == DatasetField::Calculated;
-    rows.setCalculatedOrder(calculated ? field : QString());
-    return calculated ? QLatin1String(browseKind(kind).numberColumn) : field;
+    return f >= 0 && rows.field(f).kind == DatasetField::Calculated;
+}
+
+void sortByFigure(ClientDataset &rows, const QString &field)
+{
+    rows.setCalculatedOrder(field);
+    rows.refresh();
 }
 
 } // namespace
 
 void titleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    const QString order = orderOfClick(*dmod.dataset(kind), kind, field);
+    const bool figure = calculated(*dmod.dataset(kind), field);
+    const QString order = figure ? QLatin1String(browseKind(kind).numberColumn) : field;
     runMain(dmod, kind, titleClickSort(kind, order, state), RowAfter::First);
+    if (figure)
+        sortByFigure(*dmod.dataset(kind), field);
 }
 
 void customTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    const QString order = orderOfClick(*dmod.customDataset(kind), kind, field);
+    const bool figure = calculated(*dmod.customDataset(kind), field);
+    const QString order = figure ? QLatin1String(browseKind(kind).numberColumn) : field;
     runCustom(dmod, kind, customTitleClickSort(kind, order, state),
               browseKind(kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep);
+    if (figure)
+        sortByFigure(*dmod.customDataset(kind), field);
 }
 
 } // namespace SearchStatements

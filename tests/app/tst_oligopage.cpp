@@ -92,6 +92,18 @@ private slots:
         clickTitle(grid, positionOfTitle(grid, QStringLiteral("Name")));
         QCOMPARE(Lab::column(lab.dmod->dataset(Kind::Oligo)), L({"deg", "fwd", "gc", "o1", "o2"}));
         QVERIFY(lab.dmod->dataset(Kind::Oligo)->calculatedOrder().isEmpty());
+
+        // A search orders its rows itself.
+        clickTitle(grid, positionOfTitle(grid, kTm));
+        QCOMPARE(lab.dmod->dataset(Kind::Oligo)->calculatedOrder(), QStringLiteral("seqtm"));
+        QVERIFY(shelltest::activate(lab.fm.get(), QStringLiteral("OligoMenuButton")));
+        auto *edit = lab.fm->findChild<QLineEdit *>(QStringLiteral("SearchEdit"));
+        edit->setFocus();
+        edit->setText(QStringLiteral("g"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(lab.dmod->dataset(Kind::Oligo)->calculatedOrder().isEmpty());
+        QCOMPARE(Lab::column(lab.dmod->dataset(Kind::Oligo)), L({"o1", "fwd", "deg", "gc"})); // by ID, not by Tm
+        QVERIFY(lab.world.prompter.shown.isEmpty());
     }
 
     void searchChoiceSequenceFindsOligosOnBothStrands()
