@@ -10,6 +10,8 @@
 // and prints each beside the embedded figure. The server must be able to read
 // the database file at the same path (a server on this machine).
 
+#include "oligofind.h"
+
 #include "browse/customliststatements.h"
 #include "browse/markstatements.h"
 #include "browse/searchstatements.h"
@@ -612,6 +614,7 @@ int main(int argc, char **argv)
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);
         }
+        oligoFindFigures(figures, out);
         reportFigures(dmod, figures);
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";

@@ -3,6 +3,7 @@
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
 #include "browse/markstatements.h"
+#include "browse/oligosequencesearch.h"
 #include "components/databasetrouble.h"
 #include "core/errors.h"
 #include "reports/printmenus.h"
@@ -103,6 +104,8 @@ QMenu *makeRecordPopup(const shell::PopupSpec &spec, KindCommands &commands, QWi
     }
     if (spec.addCustom)
         addItem(popup, s(spec.addCustom), QStringLiteral("Add  to Custom list"), [c] { c->addToCustomList(); });
+    if (spec.kind == Kind::Oligo) // "Reverse complement" of the current oligo
+        OligoSequenceSearch::addToPopup(*popup, commands.host().dmod());
     return popup;
 }
 

@@ -28,6 +28,7 @@ public:
     KindCommands(PageHost &host, Kind kind) : m_host(host), m_kind(kind) {}
 
     Kind kind() const { return m_kind; }
+    PageHost &host() const { return m_host; }
 
     void add();
     void edit();

@@ -4,6 +4,7 @@
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
 #include "browse/browsekinds.h"
+#include "browse/oligosequencesearch.h"
 #include "browse/searchstatements.h"
 #include "components/databasetrouble.h"
 #include "components/enterrelease.h"
@@ -147,6 +148,11 @@ void SearchBar::search()
     const QString text = m_searchEdit->text();
     const int column = m_searchColumnCB->currentIndex();
     const int kind = searchKind();
+    // The oligo page's "sequence" choice finds oligos by sequence, in a window of its own.
+    if (kind == 1 && m_searchColumnCB->currentText() == OligoSequenceSearch::kChoice) {
+        OligoSequenceWindow::showFor(m_searchEdit->window(), dmod, text);
+        return;
+    }
     try {
         if (kind != kCustomSearchKind) {
             if (column == 0)
@@ -185,7 +191,10 @@ void SearchBar::fillSearchColumns(int section)
 {
     m_searchColumnCB->clear();
     m_searchColumnCB->addItem(QStringLiteral("All columns"));
-    if (const std::optional<Kind> kind = kindOfColumnSection(section))
+    const std::optional<Kind> kind = kindOfColumnSection(section);
+    if (kind == Kind::Oligo) // computed columns left out, "sequence" added
+        m_searchColumnCB->addItems(OligoSequenceSearch::searchChoices(m_host.columnLayout().tickedTitles(*kind)));
+    else if (kind)
         m_searchColumnCB->addItems(m_host.columnLayout().tickedTitles(*kind));
     m_searchColumnCB->setCurrentIndex(0);
 }

@@ -56,12 +56,25 @@ constexpr GridColumnSpec kCustomStrainColumns[] = {
 };
 
 constexpr GridColumnSpec kOligoColumns[] = {
-    {"OLIGONO", "Number", 100, true},       {"NAME", "Name", 100, false},
-    {"SEQUENCE", "Sequence", 311, false},   {"RE", "Restriction site(s)", 126, false},
-    {"LENGTHBP", "Length bp", 100, false},  {"locationname", "Location", 94, false},
-    {"COMMENT1", "Comment 1", 100, false},  {"COMMENT2", "Comment 2", 100, false},
-    {"REFERENCE", "Reference", 100, false}, {"PROJECT", "Project", 100, false},
-    {"KEYWORD", "Keyword", 100, false},     {"TIMEADDED", "Timestamp", 60, false},
+    {"OLIGONO", "Number", 100, true},
+    {"NAME", "Name", 100, false},
+    {"SEQUENCE", "Sequence", 311, false},
+    {"RE", "Restriction site(s)", 126, false},
+    {"LENGTHBP", "Length bp", 100, false},
+    {"locationname", "Location", 94, false},
+    {"COMMENT1", "Comment 1", 100, false},
+    {"COMMENT2", "Comment 2", 100, false},
+    {"REFERENCE", "Reference", 100, false},
+    {"PROJECT", "Project", 100, false},
+    {"KEYWORD", "Keyword", 100, false},
+    {"TIMEADDED", "Timestamp", 60, false},
+    // Computed from the sequence, not stored.
+    {"seqlength", "Bases", 50, false},
+    {"seqgc", "GC %", 50, false},
+    {"seqtm",
+     "Tm \xb0"
+     "C",
+     60, false},
 };
 
 constexpr GridColumnSpec kPlasmidColumns[] = {

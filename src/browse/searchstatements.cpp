@@ -239,12 +239,14 @@ QStringList sortCustomAllColumnsSearch(int pagePosition, const QString &text, co
 
 void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after)
 {
+    dmod.dataset(kind)->setCalculatedOrder(QString()); // a new statement orders the rows itself
     run(
         dmod.query(kind), dmod.dataset(kind), [&] { dmod.reload(kind); }, lines, after);
 }
 
 void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after)
 {
+    dmod.customDataset(kind)->setCalculatedOrder(QString());
     run(
         dmod.customQuery(kind), dmod.customDataset(kind), [&] { dmod.reloadCustom(kind); }, lines, after);
 }

@@ -2,6 +2,7 @@
 
 #include "browse/browsekinds.h"
 #include "browse/searchstatements.h"
+#include "data/clientdataset.h"
 
 namespace brevanta
 {
@@ -51,15 +52,44 @@ QStringList customTitleClickSort(Kind kind, const QString &field, const SearchSt
     return lines;
 }
 
+namespace
+{
+
+// A calculated column (an oligo's figures) has no table column to order by:
+// the statement orders by the record number, then the rows held are sorted
+// by the figure, again after every refresh, until another title click or a
+// search runs a statement of its own.
+bool calculated(const ClientDataset &rows, const QString &field)
+{
+    const int f = rows.fieldIndex(field);
+    return f >= 0 && rows.field(f).kind == DatasetField::Calculated;
+}
+
+void sortByFigure(ClientDataset &rows, const QString &field)
+{
+    rows.setCalculatedOrder(field);
+    rows.refresh();
+}
+
+} // namespace
+
 void titleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    runMain(dmod, kind, titleClickSort(kind, field, state), RowAfter::First);
+    const bool figure = calculated(*dmod.dataset(kind), field);
+    const QString order = figure ? QLatin1String(browseKind(kind).numberColumn) : field;
+    runMain(dmod, kind, titleClickSort(kind, order, state), RowAfter::First);
+    if (figure)
+        sortByFigure(*dmod.dataset(kind), field);
 }
 
 void customTitleClickSort(DataModule &dmod, Kind kind, const QString &field, const SearchState &state)
 {
-    runCustom(dmod, kind, customTitleClickSort(kind, field, state),
+    const bool figure = calculated(*dmod.customDataset(kind), field);
+    const QString order = figure ? QLatin1String(browseKind(kind).numberColumn) : field;
+    runCustom(dmod, kind, customTitleClickSort(kind, order, state),
               browseKind(kind).has(BrowseOption::CustomSortReopens) ? RowAfter::First : RowAfter::Keep);
+    if (figure)
+        sortByFigure(*dmod.customDataset(kind), field);
 }
 
 } // namespace SearchStatements

@@ -251,6 +251,8 @@ void ClientDataset::refreshInFull()
 
 void ClientDataset::finishRefresh()
 {
+    if (!m_calculatedOrder.isEmpty())
+        sortByCalculated();
     m_idIndexValid = false;
     m_idIndex.clear();
     if (m_rowCount == 0)

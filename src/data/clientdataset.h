@@ -103,6 +103,12 @@ public:
     void addCalculatedField(const QString &name, int size,
                             std::function<QVariant(const ClientDataset &, int row)> calc);
 
+    // Keeps the rows ordered by a calculated field (by its number, rows
+    // without one first, equal ones by ID) after every
+    // refresh; an empty name orders by the statement alone again.
+    void setCalculatedOrder(const QString &field) { m_calculatedOrder = field; }
+    const QString &calculatedOrder() const { return m_calculatedOrder; }
+
     bool isActive() const { return m_active; }
     // Opens (first time) or refreshes: shows the rows of the browse query
     // (see above). On an error the rows held so far stay and DbError is thrown.
@@ -164,6 +170,7 @@ private:
     int sortableField(const QString &column) const;
     int compareStored(int a, int b, int field, int idField) const;
     void compact();
+    void sortByCalculated();
     void finishRefresh();
     int stored(int row) const { return m_order[static_cast<size_t>(row)]; }
 
@@ -187,6 +194,7 @@ private:
     RefreshPath m_lastPath = RefreshPath::Full;
     int m_current = -1;
     bool m_active = false;
+    QString m_calculatedOrder;
     mutable QHash<qint32, int> m_idIndex;
     mutable bool m_idIndexValid = false;
 };

@@ -269,4 +269,36 @@ void ClientDataset::compact()
         m_order[static_cast<size_t>(r)] = r;
 }
 
+void ClientDataset::sortByCalculated()
+{
+    const int f = fieldIndex(m_calculatedOrder);
+    if (f < 0 || field(f).kind != DatasetField::Calculated)
+        return;
+    // Each row's figure once; equal figures by ID, as equal values of a table column.
+    struct Key {
+        std::optional<double> figure;
+        qint32 id;
+        int stored;
+    };
+    const int idField = fieldIndex(QStringLiteral("ID"));
+    std::vector<Key> keys;
+    keys.reserve(m_order.size());
+    for (int row = 0; row < m_rowCount; ++row) {
+        const QVariant v = value(row, f);
+        bool ok = false;
+        const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
+        keys.push_back({ok ? std::optional<double>(d) : std::nullopt, idField < 0 ? 0 : intValue(row, idField),
+                        m_order[static_cast<size_t>(row)]});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.figure.has_value() != b.figure.has_value())
+            return !a.figure.has_value();
+        if (a.figure && *a.figure != *b.figure)
+            return *a.figure < *b.figure;
+        return a.id < b.id;
+    });
+    for (size_t i = 0; i < keys.size(); ++i)
+        m_order[i] = keys[i].stored;
+}
+
 } // namespace brevanta

@@ -12,6 +12,7 @@
 #include "data/dbcreate.h"
 #include "data/diskstructure.h"
 #include "data/onlinebackup.h"
+#include "data/sequencefields.h"
 #include "data/statementquery.h"
 #include "data/utf8conversion.h"
 
@@ -126,6 +127,8 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
                                    QStringLiteral("NAME"), 20);
         }
     }
+    addSequenceFields(*dataset(Kind::Oligo));
+    addSequenceFields(*customDataset(Kind::Oligo));
     dataset(Kind::User)->addCalculatedField(QStringLiteral("sRights"), 40, [](const ClientDataset &d, int row) {
         const int f = d.fieldIndex(QStringLiteral("RIGHTS"));
         if (d.isNull(row, f))

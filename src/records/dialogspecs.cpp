@@ -130,7 +130,10 @@ std::vector<DialogPair> makeDialogs()
           {"Project:", "PROJECT", T, 393, 46, 185, "PROJECT"},
           {"Reference:", "REFERENCE", T, 393, 73, 185, "REFERENCE"},
           {"Keyword:", "KEYWORD", T, 393, 100, 185, "KEYWORD"},
-          {"Location:", "LocationCB", Ctl::Combo, 393, 127, 185, "LOCATION", ComboList::Locations}},
+          {"Location:", "LocationCB", Ctl::Combo, 393, 127, 185, "LOCATION", ComboList::Locations},
+          // The sequence's reverse complement to the clipboard (beside its figures, OligoSequenceFields).
+          {nullptr, "ReverseComplementButton", Ctl::Button, 458, 238, 120, nullptr, ComboList::None, 0,
+           "Reverse complement"}},
          {},
          "NAME"},
         {"TEditOligoForm", "Edit oligo", {}, {}, {}});

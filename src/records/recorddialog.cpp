@@ -339,6 +339,8 @@ void RecordDialog::keyPressEvent(QKeyEvent *event)
 
 void RecordDialog::saveClicked()
 {
+    if (!checkOwnEntries())
+        return;
     if (m_saveCheck && !m_saveCheck())
         return;
     accept();

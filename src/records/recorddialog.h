@@ -77,6 +77,10 @@ public:
 protected:
     RecordDialog(QWidget *parent, const DialogSpec &spec);
 
+    // The dialog's own check of its entries on "Save", before the save check;
+    // false keeps the dialog open (the dialog has said why).
+    virtual bool checkOwnEntries() { return true; }
+
     // On show the focus goes to the dialog's first field, or to "Cancel".
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -86,7 +86,15 @@ void TEditStrainForm::speciesChanged()
 // --------------------------------------------------------- the other dialogs
 
 TNewPlasmidForm::TNewPlasmidForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Plasmid, false)) {}
-TNewOligoForm::TNewOligoForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Oligo, false)) {}
+TNewOligoForm::TNewOligoForm(QWidget *parent) : TNewOligoForm(parent, dialogSpec(Kind::Oligo, false)) {}
+TNewOligoForm::TNewOligoForm(QWidget *parent, const DialogSpec &spec)
+    : RecordDialog(parent, spec), m_sequenceFields(new OligoSequenceFields(*this))
+{
+}
+bool TNewOligoForm::checkOwnEntries()
+{
+    return m_sequenceFields->checkBeforeSave();
+}
 TNewAntibodyForm::TNewAntibodyForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Antibody, false)) {}
 TNewInventoryForm::TNewInventoryForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Inventory, false)) {}
 TNewSpeciesForm::TNewSpeciesForm(QWidget *parent) : RecordDialog(parent, dialogSpec(Kind::Species, false)) {}

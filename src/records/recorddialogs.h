@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "records/oligosequencefields.h"
 #include "records/recorddialog.h"
 
 namespace brevanta
@@ -54,10 +55,20 @@ class TNewPlasmidForm : public RecordDialog
     Q_OBJECT
     BREVANTA_PLAIN_DIALOG_CTORS(TNewPlasmidForm)
 };
+// The oligo dialog checks and measures its sequence (OligoSequenceFields).
 class TNewOligoForm : public RecordDialog
 {
     Q_OBJECT
-    BREVANTA_PLAIN_DIALOG_CTORS(TNewOligoForm)
+public:
+    explicit TNewOligoForm(QWidget *parent = nullptr);
+    OligoSequenceFields *sequenceFields() const { return m_sequenceFields; }
+
+protected:
+    TNewOligoForm(QWidget *parent, const DialogSpec &spec);
+    bool checkOwnEntries() override;
+
+private:
+    OligoSequenceFields *m_sequenceFields = nullptr;
 };
 class TNewAntibodyForm : public RecordDialog
 {

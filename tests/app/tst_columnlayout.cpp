@@ -125,7 +125,7 @@ private slots:
         QListWidget *list = checkList(fm, "OligosChecklistbox");
         toggle(fm, list, QStringLiteral("Sequence"));
         toggle(fm, list, QStringLiteral("Keyword"));
-        QCOMPARE(shownTitles(lab.grid("CustomOligoGrid")).size(), 10);
+        QCOMPARE(shownTitles(lab.grid("CustomOligoGrid")).size(), 13); // 12 - 2 + the 3 computed columns
         QVERIFY(shelltest::activate(fm, QStringLiteral("Button28")));
         QCOMPARE(listItems(list, true), titles(lab.grid("OligoGrid")));
         for (const char *name : {"OligoGrid", "CustomOligoGrid"})

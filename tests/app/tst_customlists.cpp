@@ -176,7 +176,10 @@ private slots:
             QMenu *popup = rightClick(grid, rows.first());
             QVERIFY(popup && popup->isVisible());
             popup->hide();
+            // The last item, but on the oligo pop-up, where "Reverse complement" follows it.
             QAction *item = popup->actions().last();
+            if (item->text() == QStringLiteral("Reverse complement"))
+                item = popup->actions().at(popup->actions().size() - 2);
             QCOMPARE(item->text(), QStringLiteral("Add  to Custom list"));
             item->trigger();
         } else {

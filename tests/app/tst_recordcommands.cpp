@@ -402,7 +402,9 @@ private slots:
             QTest::newRow(kind) << s(kind) << list << captions;
         };
         row("strain", {"Markup1", "On1", "Off1", "CopytoCustomlist1"}, main);
-        row("oligo", {"MenuItem13", "MenuItem14", "MenuItem15", "AddtoCustomlist1"}, main);
+        // The oligo pop-up adds the sequence's reverse complement.
+        row("oligo", {"MenuItem13", "MenuItem14", "MenuItem15", "AddtoCustomlist1"},
+            main + QStringList{QStringLiteral("Reverse complement")});
         row("antibody", {"MenuItem16", "MenuItem17", "MenuItem18", "AddtoCustomlist2"}, main);
         row("plasmid", {"MenuItem19", "MenuItem20", "MenuItem21", "AddtoCustomlist3"}, main);
         row("inventory", {"MenuItem293", "MenuItem294", "MenuItem295", "MenuItem301"}, main);
@@ -429,8 +431,9 @@ private slots:
         QCOMPARE(highlight->actions()[0]->text(), QStringLiteral("On"));
         QCOMPARE(highlight->actions()[1]->objectName(), names[2]);
         QCOMPARE(highlight->actions()[1]->text(), QStringLiteral("Off"));
-        if (names.size() > 3)
-            QCOMPARE(popup->actions().last()->objectName(), names[3]);
+        if (names.size() > 3) // "Add  to Custom list"
+            QCOMPARE(popup->actions().at(captions.indexOf(QStringLiteral("Add  to Custom list")))->objectName(),
+                     names[3]);
         // The location and antibiotic grids have none.
         QVERIFY(!office().grid("LocationGrid")->popupMenu());
         QVERIFY(!office().grid("AntibioticGrid")->popupMenu());

@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<QString>("widthSection");
         const int none = int(GridKeys::None), del = int(GridKeys::Delete), both = int(GridKeys::AddAndDelete);
         QTest::newRow("StrainGrid") << 17 << true << false << true << true << both << true << "Straingrid";
-        QTest::newRow("OligoGrid") << 12 << true << false << true << true << both << true << "OligoGrid";
+        QTest::newRow("OligoGrid") << 15 << true << false << true << true << both << true << "OligoGrid";
         QTest::newRow("AntibodyGrid") << 16 << true << false << true << true << both << true << "AntibodyGrid";
         QTest::newRow("PlasmidGrid") << 13 << true << false << true << true << both << true << "PlasmidGrid";
         QTest::newRow("InventoryGrid") << 13 << true << true << true << true << both << true << "InventoryGrid";
@@ -58,7 +58,7 @@ private slots:
         QTest::newRow("AntibioticGrid") << 5 << false << false << false << false << none << false << "AntibioticGrid";
         QTest::newRow("UserGrid") << 2 << false << false << false << false << none << false << QString();
         QTest::newRow("CustomStrainGrid") << 17 << true << true << false << true << del << false << "CustomStrainGrid";
-        QTest::newRow("CustomOligoGrid") << 12 << true << true << false << true << del << false << "CustomOligoGrid";
+        QTest::newRow("CustomOligoGrid") << 15 << true << true << false << true << del << false << "CustomOligoGrid";
         QTest::newRow("CustomPlasmidGrid")
             << 13 << true << true << false << true << del << false << "CustomPlasmidGrid";
         QTest::newRow("CustomAntibodyGrid")

@@ -216,8 +216,9 @@ private slots:
         QVERIFY(!w.grid("CustomOligoGrid")->isColumnShownAt(11));
 
         w.layout.selectAllAndShow(Kind::Oligo);
-        QCOMPARE(w.layout.columnTicks(Kind::Oligo), QVector<bool>(12, true));
-        for (int i = 0; i < 12; ++i) {
+        // Twelve stored columns and the three computed from the sequence.
+        QCOMPARE(w.layout.columnTicks(Kind::Oligo), QVector<bool>(15, true));
+        for (int i = 0; i < 15; ++i) {
             QCOMPARE(w.list(Kind::Oligo)->item(i)->checkState(), Qt::Checked);
             QVERIFY(w.grid("OligoGrid")->isColumnShownAt(i));
             QVERIFY(w.grid("CustomOligoGrid")->isColumnShownAt(i));
@@ -316,9 +317,10 @@ private slots:
         }
         QVERIFY(lastVisibility < firstOrder);
         QVERIFY(lastOrder < firstWidth);
-        // 71 columns of the five main grids: ticks, order and titles, widths of main and custom
+        // 74 columns of the five main grids (the oligos' three computed ones
+        // included): ticks, order and titles, widths of main and custom
         // grids, and the widths of the species, location and antibiotic grids.
-        QCOMPARE(entries.size(), 71 + 2 * 71 + 2 * 71 + 4 + 3 + 5);
+        QCOMPARE(entries.size(), 74 + 2 * 74 + 2 * 74 + 4 + 3 + 5);
 
         m_window->stop();
         const struct {
@@ -326,14 +328,14 @@ private slots:
             int keys;
         } expected[] = {
             {"Strain_col", 17},
-            {"Oligo_col", 12},
+            {"Oligo_col", 15},
             {"Plasmid_col", 13},
             {"Antibody_col", 16},
             {"Inventory_col", 13},
             {"StrainGridOrder_user", 17},
             {"StrainGridOrder_user_title", 17},
-            {"OligoGridOrder_user", 12},
-            {"OligoGridOrder_user_title", 12},
+            {"OligoGridOrder_user", 15},
+            {"OligoGridOrder_user_title", 15},
             {"PlasmidGridOrder_user", 13},
             {"PlasmidGridOrder_user_title", 13},
             {"AntibodyGridOrder_user", 16},
@@ -342,14 +344,14 @@ private slots:
             {"InventoryGridOrder_user_title", 13},
             {"Straingrid", 17},
             {"PlasmidGrid", 13},
-            {"OligoGrid", 12},
+            {"OligoGrid", 15},
             {"AntibodyGrid", 16},
             {"InventoryGrid", 13},
             {"SpeciesGrid", 4},
             {"LocationGrid", 3},
             {"AntibioticGrid", 5},
             {"CustomStrainGrid", 17},
-            {"CustomOligoGrid", 12},
+            {"CustomOligoGrid", 15},
             {"CustomPlasmidGrid", 13},
             {"CustomAntibodyGrid", 16},
             {"CustomInventoryGrid", 13},
