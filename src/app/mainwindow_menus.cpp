@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/mainwindow_tables.h"
+#include "records/recordworkflow.h"
 
 #include "app/widgetmaking.h"
 #include <QMenu>
@@ -65,6 +66,8 @@ void MainWindow::buildMainMenu()
     addItem(database, "ConvertToUtf81", "Convert to UTF-8..", [this] { convertDatabaseToUtf8(); });
     tools->addMenu(database);
     addItem(tools, "Showhidecolumns1", "Show/hide columns", [this] { showColumnSettings(); });
+    // History: the deleted records of every kind, restore and purge.
+    addItem(tools, "DeletedRecords1", "Deleted records..", [this] { records().showDeletedRecords(); });
     bar->addMenu(tools);
 
     QMenu *open = addMenu(bar, "Open1", "Open");

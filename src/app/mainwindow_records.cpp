@@ -95,6 +95,9 @@ void MainWindow::buildRecordPopup(Kind kind)
                 [this, kind, selection] { selection ? duplicateSelection(kind) : duplicateCurrent(kind); });
         addItem(popup, name + QStringLiteral("EditData"), QStringLiteral("Edit data"),
                 [this, kind] { editRecord(kind); });
+        // History: the current record's changes.
+        addItem(popup, name + QStringLiteral("History"), QStringLiteral("History.."),
+                [this, kind] { records().showHistory(kind); });
         if (spec.addCustom)
             addItem(popup, s(spec.addCustom), QStringLiteral("Add  to Custom list"),
                     [this, kind] { addToCustomList(kind); });

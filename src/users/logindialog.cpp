@@ -161,6 +161,7 @@ void LoginDialog::logIn()
             prompter().message(QStringLiteral("Invalid password."));
             return;
         }
+        m_dmod.setAccountName(name); // the change log names this account
         m_closing = true;
         accept();
     } catch (const AppError &e) {
