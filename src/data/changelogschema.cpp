@@ -319,7 +319,8 @@ void setAccount(QSqlDatabase db, const QString &account)
     const QString sql = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'BREVANTA_USER', ?) FROM RDB$DATABASE");
     q.prepare(sql);
     q.addBindValue(account.isEmpty() ? QVariant() : QVariant(account));
-    if (!q.exec())
+    // The function runs as the row is fetched.
+    if (!q.exec() || !q.next())
         throw DbError(Connection::engineText(q.lastError()), sql);
     q.finish();
 }

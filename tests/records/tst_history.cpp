@@ -152,27 +152,27 @@ private slots:
     void decodesValues_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("decoded");
-        QTest::newRow("empty") << QString() << QStringList();
-        QTest::newRow("plain") << QStringLiteral("NAME:3:abcNO:1:7") << QStringList{"NAME=abc", "NO=7"};
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("plain") << QStringLiteral("NAME:3:abcNO:1:7") << QStringLiteral("NAME=abc|NO=7");
         QTest::newRow("null and hidden") << QStringLiteral("A:-PWD:*B:0:")
-                                         << QStringList{"A=<null>", "PWD=<hidden>", "B="};
-        QTest::newRow("separators inside") << QStringLiteral("C:5:a:1:bD:1::") << QStringList{"C=a:1:b", "D=:"};
+                                         << QStringLiteral("A=<null>|PWD=<hidden>|B=");
+        QTest::newRow("separators inside") << QStringLiteral("C:5:a:1:bD:1::") << QStringLiteral("C=a:1:b|D=:");
         QTest::newRow("beyond the basic plane")
             << (QStringLiteral("E:2:") + QString::fromUtf8("\xF0\x9F\xA7\xAA") + QStringLiteral("xF:1:y"))
-            << QStringList{QStringLiteral("E=") + QString::fromUtf8("\xF0\x9F\xA7\xAA") + QStringLiteral("x"), "F=y"};
+            << QStringLiteral("E=") + QString::fromUtf8("\xF0\x9F\xA7\xAA") + QStringLiteral("x|F=y");
     }
     void decodesValues()
     {
         QFETCH(QString, text);
-        QFETCH(QStringList, decoded);
+        QFETCH(QString, decoded);
         QStringList out;
         for (const auto &[name, v] : ChangeHistory::decodeValues(text))
             out << name + QLatin1Char('=') +
                        (v.hidden ? QStringLiteral("<hidden>")
                         : v.null ? QStringLiteral("<null>")
                                  : v.text);
-        QCOMPARE(out, decoded);
+        QCOMPARE(out.join(QLatin1Char('|')), decoded);
     }
 
     // A deleted record comes back with its ID and number; one whose ID or
@@ -251,12 +251,12 @@ private slots:
         world.exec(QStringLiteral("DROP TABLE CHANGELOG"));
         world.exec(QStringLiteral("DROP SEQUENCE CHANGELOG_IDS"));
         world.exec(QStringLiteral("DROP TRIGGER STRAINS_CHANGED"));
-        world.closeData();
         QCOMPARE(world
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
                                             "'CHANGELOG'"))
                      .toInt(),
                  0);
+        world.closeData();
 
         DataModule &again = world.openData();
         QCOMPARE(world
