@@ -6,9 +6,13 @@
 #include "recordfixture.h"
 
 #include "browse/griddelegate.h"
+#include "history/deletedrecordswindow.h"
+#include "history/historywindow.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 
 using namespace brevanta;
 using namespace brevanta::recordtest;
@@ -129,6 +133,51 @@ private slots:
         const bool said = op == Duplicate && k.duplicatedOne;
         QCOMPARE(prompter.messages(), said ? QStringList{s(k.duplicatedOne)} : QStringList());
         QCOMPARE(prompter.errors(), QStringList());
+    }
+
+    // "History.." on every grid's pop-up shows the current record's changes,
+    // newest first, by the logged-in account; "Tools / Deleted records.."
+    // opens the deleted records with Restore for an administrator.
+    void historyFromEveryPopup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const KindCase &k : kindCases())
+            if (k.popup)
+                QTest::addRow("%s", k.label) << s(k.label);
+    }
+    void historyFromEveryPopup()
+    {
+        QFETCH(QString, kind);
+        const KindCase &k = kindCase(kind);
+        RecordGrid *grid = office().grid(k.grid);
+        QVERIFY(grid);
+        clickRow(grid, 0);
+        const int id = office().idAt(grid, 0);
+        office().world.exec(
+            QStringLiteral("UPDATE %1 SET COMMENT1 = 'seen in history' WHERE ID = %2").arg(s(k.table)).arg(id));
+        QStringList newest;
+        const auto ran = shelltest::onModal<HistoryWindow>([&](HistoryWindow *w) {
+            for (int c = 1; c < w->table()->columnCount(); ++c)
+                newest << w->table()->item(0, c)->text();
+            w->reject();
+        });
+        press(k, s(k.popup) + QStringLiteral("History"));
+        QVERIFY(*ran);
+        QCOMPARE(newest.value(0), QStringLiteral("admin"));
+        QCOMPARE(newest.value(1), QStringLiteral("Changed"));
+        QCOMPARE(newest.value(4), QStringLiteral("seen in history"));
+        QCOMPARE(office().world.prompter.errors(), QStringList());
+    }
+    void deletedRecordsFromTools()
+    {
+        bool restoreEnabled = false;
+        const auto ran = shelltest::onModal<DeletedRecordsWindow>([&](DeletedRecordsWindow *w) {
+            restoreEnabled = w->findChild<QPushButton *>(QStringLiteral("RestoreButton"))->isEnabled();
+            w->reject();
+        });
+        QVERIFY(shelltest::activate(office().fm.get(), QStringLiteral("DeletedRecords1")));
+        QVERIFY(*ran);
+        QVERIFY(restoreEnabled);
     }
 
     void rightsGates_data()
