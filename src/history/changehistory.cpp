@@ -158,8 +158,25 @@ QString actionText(QChar action)
     return QStringLiteral("Changed");
 }
 
+namespace
+{
+
+// A database whose owner has not opened it since the change log came (a lab
+// user may not add tables) has no history yet: say so instead of the engine's text.
+void requireChangeLog(QSqlDatabase &db)
+{
+    QSqlQuery q =
+        run(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CHANGELOG'"), {});
+    if (q.next() && q.value(0).toInt() == 0)
+        throw AppError(QStringLiteral("This database keeps no history yet. It gets its change log the next time it "
+                                      "is opened by a user allowed to change its structure (its owner)."));
+}
+
+} // namespace
+
 std::vector<Entry> recordHistory(QSqlDatabase db, Kind kind, int recordId)
 {
+    requireChangeLog(db);
     const LoggedTable &t = ChangeLogSchema::loggedTable(kind);
     QSqlQuery q = run(db, kSelect + QStringLiteral("WHERE TABLENAME = ? AND RECORDID = ? ORDER BY ID DESC"),
                       {QString::fromLatin1(t.table), recordId});
@@ -168,6 +185,7 @@ std::vector<Entry> recordHistory(QSqlDatabase db, Kind kind, int recordId)
 
 std::vector<Entry> deletedRecords(QSqlDatabase db, Kind kind)
 {
+    requireChangeLog(db);
     const LoggedTable &t = ChangeLogSchema::loggedTable(kind);
     QSqlQuery q = run(db, kSelect + QStringLiteral("WHERE ACTION = 'D' AND TABLENAME = ? ORDER BY ID DESC"),
                       {QString::fromLatin1(t.table)});

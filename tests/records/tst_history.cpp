@@ -256,6 +256,12 @@ private slots:
                                             "'CHANGELOG'"))
                      .toInt(),
                  0);
+        // Until then "History.." says there is none yet.
+        HistoryWindow none(*world.dmod(), Kind::Strain, 1, {});
+        QVERIFY(!none.load());
+        QCOMPARE(world.prompter.errors().size(), 1);
+        QVERIFY2(world.prompter.errors().first().contains(QStringLiteral("This database keeps no history yet.")),
+                 qPrintable(world.prompter.errors().first()));
         world.closeData();
 
         DataModule &again = world.openData();
