@@ -149,16 +149,20 @@ std::vector<LoggedTable> makeTables()
     return t;
 }
 
-// NAME ":" LENGTH ":" VALUE, NAME ":-" for null.
-QString item(const LoggedColumn &c, const char *prefix)
+// NAME ":" LENGTH ":" VALUE, NAME ":-" for null. Every literal carries the
+// database's character set (cs, an introducer such as "_UTF8 "): a literal of
+// the connection's set would turn the bytes of a database without one (NONE)
+// into that set and refuse those that do not fit.
+QString item(const LoggedColumn &c, const char *prefix, const QString &cs)
 {
     const QString name = QLatin1String(c.name);
     const QString ref = QLatin1String(prefix) + QLatin1Char('.') + name;
     if (c.hidden)
-        return QStringLiteral("'") + name + QStringLiteral(":*'");
+        return cs + QStringLiteral("'") + name + QStringLiteral(":*'");
     const QString value = c.text ? ref : QStringLiteral("CAST(") + ref + QStringLiteral(" AS VARCHAR(11))");
-    return QStringLiteral("'") + name + QStringLiteral(":' || COALESCE(CHAR_LENGTH(") + value +
-           QStringLiteral(") || ':' || ") + value + QStringLiteral(", '-')");
+    return cs + QStringLiteral("'") + name + QStringLiteral(":' || COALESCE(CHAR_LENGTH(") + value +
+           QStringLiteral(") || ") + cs + QStringLiteral("':' || ") + value + QStringLiteral(", ") + cs +
+           QStringLiteral("'-')");
 }
 
 QSet<QString> names(QSqlDatabase &db, const QString &sql)
@@ -204,26 +208,28 @@ const LoggedTable *loggedTable(const QString &table)
     return nullptr;
 }
 
-QString triggerStatement(const LoggedTable &table)
+QString triggerStatement(const LoggedTable &table, const QString &charset)
 {
+    const QString cs = QLatin1Char('_') + charset + QLatin1Char(' ');
     const QString name = QLatin1String(table.table);
     QString inserted, deleted, updated;
     for (const LoggedColumn &c : table.columns) {
         if (!c.hidden) {
-            inserted += QStringLiteral("        N = N || ") + item(c, "NEW") + QStringLiteral(";\n");
-            deleted += QStringLiteral("        O = O || ") + item(c, "OLD") + QStringLiteral(";\n");
+            inserted += QStringLiteral("        N = N || ") + item(c, "NEW", cs) + QStringLiteral(";\n");
+            deleted += QStringLiteral("        O = O || ") + item(c, "OLD", cs) + QStringLiteral(";\n");
         }
         const QString col = QLatin1String(c.name);
         updated += QStringLiteral("        IF (NEW.") + col + QStringLiteral(" IS DISTINCT FROM OLD.") + col +
-                   QStringLiteral(") THEN BEGIN O = O || ") + item(c, "OLD") + QStringLiteral("; N = N || ") +
-                   item(c, "NEW") + QStringLiteral("; END\n");
+                   QStringLiteral(") THEN BEGIN O = O || ") + item(c, "OLD", cs) + QStringLiteral("; N = N || ") +
+                   item(c, "NEW", cs) + QStringLiteral("; END\n");
     }
     // The values' variables take the database's character set, as its columns do.
+    const QString variable = QStringLiteral(" VARCHAR(8000) CHARACTER SET ") + charset + QStringLiteral(" = ") + cs +
+                             QStringLiteral("'';\n");
     return QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral("_HISTORY FOR ") + name +
-           QStringLiteral(" ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 1 AS\n"
-                          "DECLARE O VARCHAR(8000) = '';\n"
-                          "DECLARE N VARCHAR(8000) = '';\n"
-                          "DECLARE A CHAR(1);\n"
+           QStringLiteral(" ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 1 AS\n") + QStringLiteral("DECLARE O") +
+           variable + QStringLiteral("DECLARE N") + variable +
+           QStringLiteral("DECLARE A CHAR(1);\n"
                           "BEGIN\n"
                           "    IF (INSERTING) THEN BEGIN\n"
                           "        A = 'I';\n") +
@@ -247,7 +253,7 @@ QString triggerStatement(const LoggedTable &table)
                "END");
 }
 
-QStringList statements()
+QStringList statements(const QString &charset)
 {
     QStringList out{
         QStringLiteral("CREATE TABLE CHANGELOG (\n"
@@ -271,7 +277,7 @@ QStringList statements()
         QStringLiteral("GRANT USAGE ON SEQUENCE CHANGELOG_IDS TO PUBLIC"),
     };
     for (const LoggedTable &t : loggedTables())
-        out << triggerStatement(t);
+        out << triggerStatement(t, charset);
     return out;
 }
 
@@ -282,8 +288,16 @@ void install(QSqlDatabase db)
     existing += names(db, QStringLiteral("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS"));
     existing += names(db, QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES"));
     const bool newTable = !existing.contains(QStringLiteral("CHANGELOG"));
+    // The triggers work in the database's character set (NONE when it has none).
+    QString charset = QStringLiteral("NONE");
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE")) && q.next() &&
+            !q.value(0).toString().trimmed().isEmpty())
+            charset = q.value(0).toString().trimmed().toUpper();
+    }
     QStringList missing;
-    for (const QString &st : statements()) {
+    for (const QString &st : statements(charset)) {
         const QStringList words = st.simplified().split(QLatin1Char(' '));
         if (words.value(0) == QLatin1String("GRANT")) {
             if (newTable)

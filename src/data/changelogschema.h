@@ -63,9 +63,11 @@ const LoggedTable *loggedTable(const QString &table);
 
 // The DDL: the table, its sequence and indexes, the rights every user needs
 // (triggers write with the rights of whoever changes a row), the triggers.
-QStringList statements();
+// charset: the database's default character set, which the triggers'
+// variables and texts take.
+QStringList statements(const QString &charset = QStringLiteral("UTF8"));
 // The trigger of one table.
-QString triggerStatement(const LoggedTable &table);
+QString triggerStatement(const LoggedTable &table, const QString &charset);
 
 // Creates whatever of the change log a database made before it lacks, all in
 // one transaction. Throws DbError.
