@@ -25,8 +25,10 @@
 #include "data/dbcreate.h"
 #include "data/demodata.h"
 #include "data/statementquery.h"
+#include "history/historywindow.h"
 #include "import/importrun.h"
 #include "labels/labellayout.h"
+#include "records/recordworkflow.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
@@ -48,6 +50,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -528,6 +531,26 @@ int main(int argc, char **argv)
         QString passwordHash;
         const double hashPassword = timeMs([&] { passwordHash = PasswordHash::hash(QStringLiteral("bench Pw 1")); });
         const double checkPassword = timeMs([&] { PasswordHash::matches(passwordHash, QStringLiteral("bench Pw 1")); });
+        // The history of the edited strain among at least 200,000 history
+        // rows: read, its lookups resolved and shown in the history window.
+        auto historyCount = [&] {
+            QSqlQuery q(Connection::database());
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM CHANGELOG")) || !q.next())
+                throw DbError(Connection::engineText(q.lastError()), QStringLiteral("SELECT COUNT(*) FROM CHANGELOG"));
+            return q.value(0).toInt();
+        };
+        for (int rows = historyCount(); rows < 200000; rows = historyCount())
+            plainExec(QStringLiteral("INSERT INTO CHANGELOG (ID, CHANGED, ACCOUNT, TABLENAME, RECORDID, ACTION, "
+                                     "OLDVALUES, NEWVALUES) SELECT NEXT VALUE FOR CHANGELOG_IDS, CURRENT_TIMESTAMP, "
+                                     "'bench', 'STRAINS', ID, 'U', 'GENOTYPE:1:a', 'GENOTYPE:1:b' FROM STRAINS"));
+        const int historyRows = historyCount();
+        int historyLines = 0;
+        const double history = timeMs([&] {
+            HistoryWindow window(dmod, Kind::Strain, editId, &RecordWorkflow::columnCaption);
+            if (!window.load())
+                throw AppError(QStringLiteral("the history of strain %1 cannot be read").arg(editId));
+            historyLines = window.table()->rowCount();
+        });
 
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
@@ -561,6 +584,12 @@ int main(int argc, char **argv)
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("import 10,000 strains"), -28).arg(import10k, 9, 'f', 1)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("undo that import"), -28).arg(undo10k, 9, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms  (%3 lines; %4 history rows)")
+                   .arg(QStringLiteral("history of one strain"), -28)
+                   .arg(history, 9, 'f', 1)
+                   .arg(historyLines)
+                   .arg(historyRows)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
@@ -606,6 +635,8 @@ int main(int argc, char **argv)
             o[QStringLiteral("custom_full_ms")] = r(customFull);
             o[QStringLiteral("import_10k_ms")] = r(import10k);
             o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
+            o[QStringLiteral("history_ms")] = r(history);
+            o[QStringLiteral("history_rows")] = historyRows;
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
             o[QStringLiteral("password_hash_ms")] = r(hashPassword);

@@ -80,6 +80,8 @@ void MainMenus::buildMainMenu()
     addItem(database, "ConvertToUtf81", "Convert to UTF-8..", [w] { w->convertDatabaseToUtf8(); });
     tools->addMenu(database);
     addItem(tools, "Showhidecolumns1", "Show/hide columns", [w] { w->showColumnSettings(); });
+    // The deleted records of every kind, restore and purge.
+    addItem(tools, "DeletedRecords1", "Deleted records..", [w] { w->records().showDeletedRecords(); });
     bar->addMenu(tools);
 
     QMenu *open = addMenu(bar, "Open1", "Open");
@@ -104,8 +106,7 @@ void MainMenus::buildMainMenu()
     QMenu *helpMenu = addMenu(bar, "Help1", "Help");
     addItem(helpMenu, "Aboutus1", "About us", [help] { help->showAbout(); });
     addItem(helpMenu, "BrevantaHomepage1", "Visit us on Internet", [help] { help->openHomepage(); });
-    addItem(helpMenu, "UpdateBrevanta1", "Check for updates",
-            [w, help] { help->checkForUpdates(true); });
+    addItem(helpMenu, "UpdateBrevanta1", "Check for updates", [w, help] { help->checkForUpdates(true); });
     bar->addMenu(helpMenu);
 }
 

@@ -38,6 +38,11 @@ void KindCommands::edit()
     m_host.records().editCurrent(m_kind);
 }
 
+void KindCommands::showHistory()
+{
+    m_host.records().showHistory(m_kind);
+}
+
 void KindCommands::duplicateSelection()
 {
     m_host.records().duplicateSelection(m_kind);

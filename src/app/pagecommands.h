@@ -32,6 +32,8 @@ public:
 
     void add();
     void edit();
+    // "History..": the current record's changes.
+    void showHistory();
     void duplicateSelection();
     // The species pop-up's "Duplicate": the current row alone.
     void duplicateCurrent();
@@ -64,6 +66,7 @@ inline constexpr PopupItem kPopupItems[] = {
     {"AddNew", "Add new", &KindCommands::add, &KindCommands::add},
     {"Duplicate", "Duplicate", &KindCommands::duplicateSelection, &KindCommands::duplicateCurrent},
     {"EditData", "Edit data", &KindCommands::edit, &KindCommands::edit},
+    {"History", "History..", &KindCommands::showHistory, &KindCommands::showHistory},
 };
 
 // The pop-up menu of a kind's grid from its row of kPopups, acting through commands.

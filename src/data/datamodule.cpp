@@ -1,4 +1,5 @@
 #include "data/datamodule.h"
+#include "data/changelogschema.h"
 
 #include "core/apppaths.h"
 #include "core/errors.h"
@@ -201,6 +202,26 @@ void DataModule::openConnection(const QString &path)
         // without the right to change the schema) works without: its
         // datasets read every row after each change, as before.
     }
+    installChangeLog();
+}
+
+void DataModule::installChangeLog()
+{
+    const QSqlDatabase db = Connection::database(m_connection);
+    try {
+        ChangeLogSchema::install(db);
+    } catch (const DbError &) {
+        // Without the right to change the schema the database works as
+        // before, without history, until its owner opens it once.
+    }
+    if (!m_account.isEmpty())
+        ChangeLogSchema::setAccount(db, m_account);
+}
+
+void DataModule::setAccountName(const QString &name)
+{
+    m_account = name;
+    ChangeLogSchema::setAccount(Connection::database(m_connection), name);
 }
 
 QString DataModule::databasePath() const

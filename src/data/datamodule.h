@@ -96,6 +96,11 @@ public:
     // statement, on the record it showed; throws DbError when it cannot.
     void reconnect();
 
+    // The account whose changes the change log names on this connection
+    // (set at log-in, kept across a reconnect). Throws DbError.
+    void setAccountName(const QString &name);
+    QString accountName() const { return m_account; }
+
     // The wording of a rights level (the calculated field sRights).
     static QString rightsText(int rights);
 
@@ -111,12 +116,16 @@ private:
     // lacks a table of the schema (another program's) is closed again
     // untouched: AppError names the file and the tables.
     void openConnection(const QString &path);
+    // Gives a database made before the change log its table and triggers
+    // (once), and names the logged-in account on the connection.
+    void installChangeLog();
 
     struct KindObjects;
     std::array<std::unique_ptr<KindObjects>, kKindCount> m_kinds;
     std::array<std::unique_ptr<KindObjects>, kMainKindCount> m_custom;
     StatementQuery *m_utilQuery;
     QString m_connection;
+    QString m_account;
 };
 
 } // namespace brevanta

@@ -1,4 +1,5 @@
 #include "data/dbcreate.h"
+#include "data/changelogschema.h"
 
 #include "core/errors.h"
 #include "data/connection.h"
@@ -127,6 +128,8 @@ void createDatabase(const QString &path, bool demo)
             QSqlDatabase db = Connection::openExtra(name, path);
             QSqlQuery q(db);
             for (const QString &st : schemaStatements())
+                exec(q, st);
+            for (const QString &st : ChangeLogSchema::statements())
                 exec(q, st);
             exec(q, QStringLiteral("INSERT INTO USERACCOUNT (ID, NAME, RIGHTS, PWD) VALUES (1, 'admin', 0, '')"));
             // A new database keeps its passwords protected from the start.

@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 #include <ibase.h>
 
 namespace brevanta
@@ -348,7 +350,14 @@ Result convert(const QString &target)
     if (QFileInfo::exists(target))
         throw AppError(QStringLiteral("The file \"%1\" already exists; the converted database needs a new file.")
                            .arg(QDir::toNativeSeparators(target)));
-    const QList<Table> tables = readStructure();
+    // The change log holds its values in BLOBs; the converted file starts its
+    // own log when it is first opened.
+    QList<Table> tables = readStructure();
+    tables.erase(std::remove_if(tables.begin(), tables.end(),
+                                [](const Table &t) {
+                                    return t.name.compare(QLatin1String("CHANGELOG"), Qt::CaseInsensitive) == 0;
+                                }),
+                 tables.end());
     for (const Table &t : tables)
         for (const Column &c : t.columns)
             if (c.blob)

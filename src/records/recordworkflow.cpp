@@ -435,6 +435,7 @@ void RecordWorkflow::editCurrent(Kind kind)
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, true, m_context.dialogOwner()));
         fillCombos(*dialog);
         fillFromRow(*dialog, rows, row);
+        addHistoryButton(*dialog, kind);
         const int id = dialog->recordId();
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::update(k, id);

@@ -43,6 +43,8 @@ public:
     virtual QWidget *dialogOwner() const { return nullptr; }
     // Shows a record dialog modally and returns its result (QDialog::Accepted for "Save").
     virtual int showModal(RecordDialog &dialog);
+    // Shows a history or deleted-records window modally.
+    virtual void showWindow(QDialog &window);
 };
 
 // The record workflow of every kind: create, save new, edit current, save
@@ -75,6 +77,14 @@ public:
     void duplicateSelection(Kind kind);
     void remove(Kind kind);
 
+    // "History..": the changes of the kind's current record, or of one record.
+    void showHistory(Kind kind);
+    void showHistoryOf(Kind kind, int id, QWidget *owner = nullptr);
+    // "Deleted records..": restore gated by canWrite, purge by administrators.
+    void showDeletedRecords();
+    // The caption of a kind's column in its edit dialog (the column when no control shows it).
+    static QString columnCaption(Kind kind, const QString &column);
+
     // The message of every refused gate.
     static QString rightsMessage();
 
@@ -82,6 +92,8 @@ private:
     bool passes(RecordGate gate) const;
     void fillCombos(RecordDialog &dialog);
     void fillFromRow(RecordDialog &dialog, const ClientDataset &rows, int row);
+    // The edit dialog's "History.." button beside "Cancel".
+    void addHistoryButton(RecordDialog &dialog, Kind kind);
     int proposedNumber(const RecordKind &k, int speciesKey) const;
     // The save check of a dialog: its entries fit the statement, else the
     // dialog shows the first entry that does not and stays open.

@@ -203,6 +203,7 @@ void LoginDialog::logIn()
             return;
         }
         loginThrottle().succeeded();
+        m_dmod.setAccountName(name); // the change log names this account
         m_closing = true;
         accept();
     } catch (const AppError &e) {

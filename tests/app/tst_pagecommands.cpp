@@ -242,8 +242,9 @@ private slots:
         };
         QCOMPARE(texts("File1"),
                  (QStringList{QStringLiteral("Create new"), QStringLiteral("-"), QStringLiteral("Exit")}));
-        QCOMPARE(texts("Tools1"), (QStringList{QStringLiteral("Import"), QStringLiteral("Database"),
-                                               QStringLiteral("Show/hide columns")}));
+        QCOMPARE(texts("Tools1"),
+                 (QStringList{QStringLiteral("Import"), QStringLiteral("Database"), QStringLiteral("Show/hide columns"),
+                              QStringLiteral("Deleted records..")}));
         QCOMPARE(texts("Open1"),
                  (QStringList{QStringLiteral("Strains"), QStringLiteral("Plasmids"), QStringLiteral("Antibodies"),
                               QStringLiteral("Oligos"), QStringLiteral("Inventories"), QStringLiteral("Species"),

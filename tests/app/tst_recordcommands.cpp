@@ -6,9 +6,13 @@
 #include "recordfixture.h"
 
 #include "browse/griddelegate.h"
+#include "history/deletedrecordswindow.h"
+#include "history/historywindow.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 
 using namespace brevanta;
 using namespace brevanta::recordtest;
@@ -156,6 +160,51 @@ private slots:
         const bool said = op == Duplicate && k.duplicatedOne;
         QCOMPARE(prompter.messages(), said ? QStringList{s(k.duplicatedOne)} : QStringList());
         QCOMPARE(prompter.errors(), QStringList());
+    }
+
+    // "History.." on every grid's pop-up shows the current record's changes,
+    // newest first, by the logged-in account; "Tools / Deleted records.."
+    // opens the deleted records with Restore for an administrator.
+    void historyFromEveryPopup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const KindCase &k : kindCases())
+            if (k.popup)
+                QTest::addRow("%s", k.label) << s(k.label);
+    }
+    void historyFromEveryPopup()
+    {
+        QFETCH(QString, kind);
+        const KindCase &k = kindCase(kind);
+        RecordGrid *grid = office().grid(k.grid);
+        QVERIFY(grid);
+        clickRow(grid, 0);
+        const int id = office().idAt(grid, 0);
+        office().world.exec(
+            QStringLiteral("UPDATE %1 SET COMMENT1 = 'seen in history' WHERE ID = %2").arg(s(k.table)).arg(id));
+        QStringList newest;
+        const auto ran = shelltest::onModal<HistoryWindow>([&](HistoryWindow *w) {
+            for (int c = 1; c < w->table()->columnCount(); ++c)
+                newest << w->table()->item(0, c)->text();
+            w->reject();
+        });
+        press(k, s(k.popup) + QStringLiteral("History"));
+        QVERIFY(*ran);
+        QCOMPARE(newest.value(0), QStringLiteral("admin"));
+        QCOMPARE(newest.value(1), QStringLiteral("Changed"));
+        QCOMPARE(newest.value(4), QStringLiteral("seen in history"));
+        QCOMPARE(office().world.prompter.errors(), QStringList());
+    }
+    void deletedRecordsFromTools()
+    {
+        bool restoreEnabled = false;
+        const auto ran = shelltest::onModal<DeletedRecordsWindow>([&](DeletedRecordsWindow *w) {
+            restoreEnabled = w->findChild<QPushButton *>(QStringLiteral("RestoreButton"))->isEnabled();
+            w->reject();
+        });
+        QVERIFY(shelltest::activate(office().fm.get(), QStringLiteral("DeletedRecords1")));
+        QVERIFY(*ran);
+        QVERIFY(restoreEnabled);
     }
 
     void rightsGates_data()
@@ -393,8 +442,9 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("names"); // Highlight, On, Off, then the items after Highlight
         QTest::addColumn<QStringList>("captions");
-        const QStringList main = {QStringLiteral("Highlight"), QStringLiteral("Add new"), QStringLiteral("Duplicate"),
-                                  QStringLiteral("Edit data"), QStringLiteral("Add  to Custom list")};
+        const QStringList main = {QStringLiteral("Highlight"), QStringLiteral("Add new"),
+                                  QStringLiteral("Duplicate"), QStringLiteral("Edit data"),
+                                  QStringLiteral("History.."), QStringLiteral("Add  to Custom list")};
         const auto row = [](const char *kind, std::initializer_list<const char *> names, const QStringList &captions) {
             QStringList list;
             for (const char *n : names)
@@ -408,7 +458,7 @@ private slots:
         row("antibody", {"MenuItem16", "MenuItem17", "MenuItem18", "AddtoCustomlist2"}, main);
         row("plasmid", {"MenuItem19", "MenuItem20", "MenuItem21", "AddtoCustomlist3"}, main);
         row("inventory", {"MenuItem293", "MenuItem294", "MenuItem295", "MenuItem301"}, main);
-        row("species", {"Highlight1", "On2", "Off2"}, main.mid(0, 4));
+        row("species", {"Highlight1", "On2", "Off2"}, main.mid(0, 5));
     }
     void popupMenus()
     {

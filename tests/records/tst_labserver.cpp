@@ -296,6 +296,21 @@ private slots:
         QCOMPARE(strains.lastRefreshPath(), ClientDataset::RefreshPath::Kept);
         QCOMPARE(strains.value(0, QStringLiteral("COLOR")).toInt(), 2);
         QCOMPARE(strains.value(0, QStringLiteral("NAME")).toString(), QStringLiteral("by the lab user"));
+        // The change log takes the lab user's writes through the triggers:
+        // as its database user, then as the account named at log-in.
+        d.setAccountName(QStringLiteral("mate at the bench"));
+        context.scripts << saveWith({{QStringLiteral("STRAINNAMEEDIT"), QStringLiteral("renamed")}});
+        workflow.editCurrent(Kind::Strain);
+        QCOMPARE(w.prompter.errors(), QStringList());
+        QSqlQuery log(Connection::database());
+        QVERIFY2(log.exec(QStringLiteral("SELECT ACTION, ACCOUNT FROM CHANGELOG WHERE TABLENAME = 'STRAINS' AND "
+                                         "RECORDID = %1 ORDER BY ID")
+                              .arg(id)),
+                 qPrintable(log.lastError().text()));
+        QStringList entries;
+        while (log.next())
+            entries << log.value(0).toString().trimmed() + QLatin1Char(' ') + log.value(1).toString().trimmed();
+        QCOMPARE(entries, texts({"I LABMATE", "U mate at the bench"}));
         Connection::close();
     }
 
