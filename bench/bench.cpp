@@ -11,9 +11,12 @@
 // the database file at the same path (a server on this machine).
 
 #include "browse/customliststatements.h"
+#include "browse/gridexport.h"
 #include "browse/markstatements.h"
+#include "browse/recordgrid.h"
 #include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
+#include "components/sheetwriter.h"
 #include "core/errors.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
@@ -23,6 +26,7 @@
 #include "data/demodata.h"
 #include "data/statementquery.h"
 #include "import/importrun.h"
+#include "import/sheetfile.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
@@ -66,6 +70,57 @@ double timeMs(const std::function<void()> &fn, int runs = 3)
         best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// Spreadsheet files: the strain wizard's rows written to a 10,000-row .xlsx
+// (not timed), then read, matched, checked, imported and the grid reloaded
+// (timed; the import is undone afterwards); and the strain grid written to
+// an .xlsx file.
+struct SheetFigures {
+    double import10k = 0;
+    double exportGrid = 0;
+};
+SheetFigures spreadsheetFigures(DataModule &dmod, const BoxLines &pasted)
+{
+    SheetFigures figures;
+    const ImportKind &kind = importKind(Kind::Strain);
+    const QString folder = QDir::temp().filePath(QStringLiteral("brevanta-bench-sheets"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString in = QDir(folder).filePath(QStringLiteral("strains-in.xlsx"));
+    {
+        SheetWriter sheet(in, QStringLiteral("Strains"));
+        const std::vector<int> boxes{1, 0, 6, 2, 3}; // headings in another order than the boxes
+        QStringList headings;
+        for (int b : boxes)
+            headings << QString::fromUtf8(kind.boxes[static_cast<size_t>(b)].caption);
+        sheet.addHeadings(headings);
+        for (qsizetype r = 0; r < pasted[0].size(); ++r) {
+            QStringList row;
+            for (int b : boxes)
+                row << pasted[static_cast<size_t>(b)].value(r);
+            sheet.addRow(row);
+        }
+        sheet.finish();
+    }
+    QList<int> ids;
+    figures.import10k = timeMs(
+        [&] {
+            const auto read = SheetFile::read(in, {});
+            const TableFill fill = matchTable(kind, read->table, true);
+            PreviewTable preview = buildPreview(kind, fill.lines, QStringLiteral("Yeast"), QStringLiteral("-80"));
+            ids = runImport(kind, preview, ImportValues{1, 1, QString()});
+            dmod.reload(Kind::Strain);
+        },
+        1);
+    undoImport(kind, ids);
+    dmod.reload(Kind::Strain);
+
+    RecordGrid grid(dmod, QStringLiteral("StrainGrid"));
+    const QString outFile = QDir(folder).filePath(QStringLiteral("strains-out.xlsx"));
+    figures.exportGrid = timeMs([&] { GridExport::writeSpreadsheet(grid, outFile, QStringLiteral("Strains")); }, 1);
+    QDir(folder).removeRecursively();
+    return figures;
 }
 
 // The engine's own cost of a statement that writes: run it, nothing else.
@@ -495,6 +550,7 @@ int main(int argc, char **argv)
         undoImport(strainImport, importedIds);
         dmod.reload(Kind::Strain);
         const double undo10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
+        const SheetFigures sheets = spreadsheetFigures(dmod, pasted);
 
         qint64 held = 0, text = 0;
         for (int i = 0; i < kKindCount; ++i) {
@@ -528,6 +584,14 @@ int main(int argc, char **argv)
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("import 10,000 strains"), -28).arg(import10k, 9, 'f', 1)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("undo that import"), -28).arg(undo10k, 9, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms")
+                   .arg(QStringLiteral("import a 10,000-row .xlsx"), -28)
+                   .arg(sheets.import10k, 9, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms")
+                   .arg(QStringLiteral("export the grid to .xlsx"), -28)
+                   .arg(sheets.exportGrid, 9, 'f', 1)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
@@ -569,6 +633,8 @@ int main(int argc, char **argv)
             o[QStringLiteral("custom_full_ms")] = r(customFull);
             o[QStringLiteral("import_10k_ms")] = r(import10k);
             o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
+            o[QStringLiteral("import_xlsx_10k_ms")] = r(sheets.import10k);
+            o[QStringLiteral("export_xlsx_100k_ms")] = r(sheets.exportGrid);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
             o[QStringLiteral("peak_rss_mb")] = r(rss);

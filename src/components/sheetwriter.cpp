@@ -35,7 +35,15 @@ SheetWriter::SheetWriter(const QString &fileName, const QString &sheetName) : m_
     m_book = workbook_new_opt(QFile::encodeName(m_tempName).constData(), &options);
     if (!m_book)
         fail(QStringLiteral("the workbook could not be started"));
-    m_sheet = workbook_add_worksheet(m_book, sheetName.left(31).toUtf8().constData());
+    // A sheet's name: at most 31 characters, none of []:*?/\ .
+    QString name = sheetName;
+    for (QChar &c : name)
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QLatin1Char(' ');
+    name = name.trimmed().left(31).trimmed();
+    m_sheet = workbook_add_worksheet(m_book, name.isEmpty() ? "Sheet1" : name.toUtf8().constData());
+    if (!m_sheet)
+        m_sheet = workbook_add_worksheet(m_book, "Sheet1");
     m_bold = workbook_add_format(m_book);
     format_set_bold(m_bold);
 }

@@ -360,8 +360,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("names"); // Highlight, On, Off, then the items after Highlight
         QTest::addColumn<QStringList>("captions");
-        const QStringList main = {QStringLiteral("Highlight"), QStringLiteral("Add new"), QStringLiteral("Duplicate"),
-                                  QStringLiteral("Edit data"), QStringLiteral("Add  to Custom list")};
+        const QStringList main = {QStringLiteral("Highlight"),
+                                  QStringLiteral("Add new"),
+                                  QStringLiteral("Duplicate"),
+                                  QStringLiteral("Edit data"),
+                                  QStringLiteral("Export to spreadsheet.."),
+                                  QStringLiteral("Add  to Custom list")};
         const auto row = [](const char *kind, std::initializer_list<const char *> names, const QStringList &captions) {
             QStringList list;
             for (const char *n : names)
@@ -373,7 +377,7 @@ private slots:
         row("antibody", {"MenuItem16", "MenuItem17", "MenuItem18", "AddtoCustomlist2"}, main);
         row("plasmid", {"MenuItem19", "MenuItem20", "MenuItem21", "AddtoCustomlist3"}, main);
         row("inventory", {"MenuItem293", "MenuItem294", "MenuItem295", "MenuItem301"}, main);
-        row("species", {"Highlight1", "On2", "Off2"}, main.mid(0, 4));
+        row("species", {"Highlight1", "On2", "Off2"}, main.mid(0, 5));
     }
     void popupMenus()
     {
