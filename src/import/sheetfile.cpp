@@ -315,10 +315,10 @@ public:
     void set_format(ss::row_t rowStart, ss::col_t colStart, ss::row_t rowEnd, ss::col_t colEnd,
                     size_t xf_index) override
     {
-        // Ranges only style cells that hold values.
-        for (auto &[pos, cell] : cells)
-            if (pos.first >= rowStart && pos.first <= rowEnd && pos.second >= colStart && pos.second <= colEnd)
-                cell.xf = xf_index;
+        // Ranges only style cells that hold values (those of the rows in range).
+        for (auto it = cells.lower_bound({rowStart, 0}); it != cells.end() && it->first.first <= rowEnd; ++it)
+            if (it->first.second >= colStart && it->first.second <= colEnd)
+                it->second.xf = xf_index;
     }
     void fill_down_cells(ss::row_t srcRow, ss::col_t srcCol, ss::row_t rangeSize) override
     {
