@@ -11,12 +11,9 @@
 // the database file at the same path (a server on this machine).
 
 #include "browse/customliststatements.h"
-#include "browse/gridexport.h"
 #include "browse/markstatements.h"
-#include "browse/recordgrid.h"
 #include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
-#include "components/sheetwriter.h"
 #include "core/errors.h"
 #include "data/allocation.h"
 #include "data/clientdataset.h"
@@ -26,7 +23,6 @@
 #include "data/demodata.h"
 #include "data/statementquery.h"
 #include "import/importrun.h"
-#include "import/sheetfile.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
@@ -34,6 +30,7 @@
 #include "reports/reportlayout.h"
 #include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
+#include "sheetbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,57 +67,6 @@ double timeMs(const std::function<void()> &fn, int runs = 3)
         best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     return best;
-}
-
-// Spreadsheet files: the strain wizard's rows written to a 10,000-row .xlsx
-// (not timed), then read, matched, checked, imported and the grid reloaded
-// (timed; the import is undone afterwards); and the strain grid written to
-// an .xlsx file.
-struct SheetFigures {
-    double import10k = 0;
-    double exportGrid = 0;
-};
-SheetFigures spreadsheetFigures(DataModule &dmod, const BoxLines &pasted)
-{
-    SheetFigures figures;
-    const ImportKind &kind = importKind(Kind::Strain);
-    const QString folder = QDir::temp().filePath(QStringLiteral("brevanta-bench-sheets"));
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QString in = QDir(folder).filePath(QStringLiteral("strains-in.xlsx"));
-    {
-        SheetWriter sheet(in, QStringLiteral("Strains"));
-        const std::vector<int> boxes{1, 0, 6, 2, 3}; // headings in another order than the boxes
-        QStringList headings;
-        for (int b : boxes)
-            headings << QString::fromUtf8(kind.boxes[static_cast<size_t>(b)].caption);
-        sheet.addHeadings(headings);
-        for (qsizetype r = 0; r < pasted[0].size(); ++r) {
-            QStringList row;
-            for (int b : boxes)
-                row << pasted[static_cast<size_t>(b)].value(r);
-            sheet.addRow(row);
-        }
-        sheet.finish();
-    }
-    QList<int> ids;
-    figures.import10k = timeMs(
-        [&] {
-            const auto read = SheetFile::read(in, {});
-            const TableFill fill = matchTable(kind, read->table, true);
-            PreviewTable preview = buildPreview(kind, fill.lines, QStringLiteral("Yeast"), QStringLiteral("-80"));
-            ids = runImport(kind, preview, ImportValues{1, 1, QString()});
-            dmod.reload(Kind::Strain);
-        },
-        1);
-    undoImport(kind, ids);
-    dmod.reload(Kind::Strain);
-
-    RecordGrid grid(dmod, QStringLiteral("StrainGrid"));
-    const QString outFile = QDir(folder).filePath(QStringLiteral("strains-out.xlsx"));
-    figures.exportGrid = timeMs([&] { GridExport::writeSpreadsheet(grid, outFile, QStringLiteral("Strains")); }, 1);
-    QDir(folder).removeRecursively();
-    return figures;
 }
 
 // The engine's own cost of a statement that writes: run it, nothing else.

@@ -53,6 +53,8 @@ QString openFilter();
 CsvOptions detectCsv(const QByteArray &bytes, bool tabSuffix);
 QString fromWindows1252(const QByteArray &bytes);
 QList<QStringList> parseCsv(const QString &text, QChar separator);
+// A text table's rows (the bytes of the file); throws AppError naming the file.
+Result readText(const QString &fileName, QByteArray bytes, bool tabSuffix, const std::optional<CsvOptions> &csv);
 
 } // namespace SheetFile
 
