@@ -36,6 +36,7 @@
 #include "reports/reportlayout.h"
 #include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
+#include "sheetbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -526,6 +527,7 @@ int main(int argc, char **argv)
         undoImport(strainImport, importedIds);
         dmod.reload(Kind::Strain);
         const double undo10k = static_cast<double>(importTimer.nsecsElapsed()) / 1e6;
+        const SheetFigures sheets = spreadsheetFigures(dmod, pasted);
 
         // One password hashed (a new or changed password) and checked (a log-in).
         QString passwordHash;
@@ -591,6 +593,14 @@ int main(int argc, char **argv)
                    .arg(historyLines)
                    .arg(historyRows)
             << Qt::endl;
+        out << QStringLiteral("%1 %2 ms")
+                   .arg(QStringLiteral("import a 10,000-row .xlsx"), -28)
+                   .arg(sheets.import10k, 9, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("%1 %2 ms")
+                   .arg(QStringLiteral("export the grid to .xlsx"), -28)
+                   .arg(sheets.exportGrid, 9, 'f', 1)
+            << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("GetNextFreeID(STRAINS)"), -28).arg(allocId, 9, 'f', 2)
             << Qt::endl;
         out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("next strain number"), -28).arg(allocNo, 9, 'f', 2)
@@ -637,6 +647,8 @@ int main(int argc, char **argv)
             o[QStringLiteral("undo_import_10k_ms")] = r(undo10k);
             o[QStringLiteral("history_ms")] = r(history);
             o[QStringLiteral("history_rows")] = historyRows;
+            o[QStringLiteral("import_xlsx_10k_ms")] = r(sheets.import10k);
+            o[QStringLiteral("export_xlsx_100k_ms")] = r(sheets.exportGrid);
             o[QStringLiteral("alloc_id_ms")] = r(allocId);
             o[QStringLiteral("alloc_strainno_ms")] = r(allocNo);
             o[QStringLiteral("password_hash_ms")] = r(hashPassword);

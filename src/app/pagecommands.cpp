@@ -2,13 +2,17 @@
 
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
+#include "browse/gridexport.h"
 #include "browse/markstatements.h"
 #include "browse/oligosequencesearch.h"
+#include "browse/recordgrid.h"
 #include "components/databasetrouble.h"
 #include "core/errors.h"
+#include "core/prompter.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 
@@ -62,6 +66,32 @@ void KindCommands::print()
 {
     if (const PrintMenuSpec *spec = printMenuFor(m_kind, false))
         m_host.reports().menu(printMenuIndex(*spec))->popup(QCursor::pos());
+}
+
+void KindCommands::exportSpreadsheet()
+{
+    static const char *const sheetNames[kKindCount] = {"Strains", "Plasmids",  "Oligos",      "Antibodies", "Inventory",
+                                                       "Species", "Locations", "Antibiotics", "Users"};
+    RecordGrid *grid = m_host.mainGrid(m_kind);
+    if (!grid)
+        return;
+    const QString sheet = s(sheetNames[static_cast<int>(m_kind)]);
+    Prompter::FileDialog dialog;
+    dialog.title = QStringLiteral("Export to spreadsheet");
+    dialog.filter = QStringLiteral("Excel workbooks (*.xlsx)|*.xlsx");
+    dialog.defaultSuffix = QStringLiteral("xlsx");
+    dialog.fileName = sheet + QStringLiteral(".xlsx");
+    const std::optional<QString> file = prompter().saveFile(dialog);
+    if (!file || file->isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        GridExport::writeSpreadsheet(*grid, *file, sheet);
+        QApplication::restoreOverrideCursor();
+    } catch (const AppError &e) {
+        QApplication::restoreOverrideCursor();
+        prompter().error(e.message());
+    }
 }
 
 void KindCommands::addToCustomList()

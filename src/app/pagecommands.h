@@ -45,6 +45,10 @@ public:
     // "Highlight": the colour mark nValue on the selected rows or on the current row.
     void markSelection(int nValue);
     void markCurrent(int nValue);
+    // "Export to spreadsheet..": the kind's grid (its shown columns in their
+    // order; the selected rows when two or more are, else the current view)
+    // to an .xlsx file named in the save dialog.
+    void exportSpreadsheet();
 
 private:
     void markRows(const QList<int> &ids, int nValue);
@@ -67,6 +71,7 @@ inline constexpr PopupItem kPopupItems[] = {
     {"Duplicate", "Duplicate", &KindCommands::duplicateSelection, &KindCommands::duplicateCurrent},
     {"EditData", "Edit data", &KindCommands::edit, &KindCommands::edit},
     {"History", "History..", &KindCommands::showHistory, &KindCommands::showHistory},
+    {"ExportSheet", "Export to spreadsheet..", &KindCommands::exportSpreadsheet, &KindCommands::exportSpreadsheet},
 };
 
 // The pop-up menu of a kind's grid from its row of kPopups, acting through commands.

@@ -137,7 +137,7 @@ std::optional<ImportFault> checkRows(const ImportKind &kind, const PreviewTable 
 QString TableFill::report() const
 {
     QStringList parts;
-    parts << (rows == 1 ? QStringLiteral("Pasted table: 1 row.") : QStringLiteral("Pasted table: %1 rows.").arg(rows));
+    parts << (rows == 1 ? source + QStringLiteral(": 1 row.") : source + QStringLiteral(": %1 rows.").arg(rows));
     parts << QStringLiteral("Matched: %1.")
                  .arg(matched.isEmpty() ? QStringLiteral("none") : matched.join(QStringLiteral(", ")));
     if (!leftOut.isEmpty())
@@ -151,7 +151,27 @@ QString TableFill::report() const
     return parts.join(QLatin1Char(' '));
 }
 
-TableFill matchTable(const ImportKind &kind, const PasteText::Table &table, bool numberBoxUsable)
+std::vector<int> matchHeadings(const ImportKind &kind, const QStringList &headings, bool numberBoxUsable)
+{
+    std::vector<int> assignment(static_cast<size_t>(headings.size()), -1);
+    std::vector<bool> taken(kind.boxes.size(), false);
+    for (int c = 0; c < headings.size(); ++c) {
+        const QString key = PasteText::headingKey(headings[c]);
+        for (size_t b = 0; b < kind.boxes.size() && !key.isEmpty(); ++b) {
+            if (taken[b] || (b == 0 && !numberBoxUsable))
+                continue;
+            if (PasteText::headingKey(s(kind.boxes[b].caption)) == key ||
+                PasteText::headingKey(s(kind.boxes[b].heading)) == key) {
+                assignment[static_cast<size_t>(c)] = static_cast<int>(b);
+                taken[b] = true;
+                break;
+            }
+        }
+    }
+    return assignment;
+}
+
+TableFill fillTable(const ImportKind &kind, const PasteText::Table &table, const std::vector<int> &assignment)
 {
     TableFill fill;
     fill.lines.assign(kind.boxes.size(), QStringList());
@@ -163,19 +183,9 @@ TableFill matchTable(const ImportKind &kind, const PasteText::Table &table, bool
 
     std::vector<bool> taken(kind.boxes.size(), false);
     for (int c = 0; c < headings.size(); ++c) {
-        const QString key = PasteText::headingKey(headings[c]);
-        int found = -1;
-        for (size_t b = 0; b < kind.boxes.size() && !key.isEmpty(); ++b) {
-            if (taken[b] || (b == 0 && !numberBoxUsable))
-                continue;
-            if (PasteText::headingKey(s(kind.boxes[b].caption)) == key ||
-                PasteText::headingKey(s(kind.boxes[b].heading)) == key) {
-                found = static_cast<int>(b);
-                break;
-            }
-        }
+        const int found = c < static_cast<int>(assignment.size()) ? assignment[static_cast<size_t>(c)] : -1;
         const QString quoted = QLatin1Char('"') + headings[c] + QLatin1Char('"');
-        if (found < 0) {
+        if (found < 0 || found >= static_cast<int>(kind.boxes.size()) || taken[static_cast<size_t>(found)]) {
             fill.leftOut << quoted;
             continue;
         }
@@ -193,6 +203,12 @@ TableFill matchTable(const ImportKind &kind, const PasteText::Table &table, bool
         fill.numbered = true;
     }
     return fill;
+}
+
+TableFill matchTable(const ImportKind &kind, const PasteText::Table &table, bool numberBoxUsable)
+{
+    const QStringList headings = table.rows.isEmpty() ? QStringList() : table.rows.front();
+    return fillTable(kind, table, matchHeadings(kind, headings, numberBoxUsable));
 }
 
 QStringList numberLines(int count)

@@ -70,11 +70,17 @@ struct TableFill {
     QStringList emptied; // captions of boxes no heading matched
     bool numbered = false;
     bool lineBreaksInCells = false;
+    QString source = QStringLiteral("Pasted table"); // or the file and sheet read
     // What the preview page says about the paste.
     QString report() const;
 };
 // numberBoxUsable false: the number box is not offered (working without numbers).
 TableFill matchTable(const ImportKind &kind, const PasteText::Table &table, bool numberBoxUsable);
+// The same in two steps, so the user can change what matching chose: the
+// box (index into kind.boxes) each heading goes to, -1 for none; then the
+// boxes filled as that assignment says.
+std::vector<int> matchHeadings(const ImportKind &kind, const QStringList &headings, bool numberBoxUsable);
+TableFill fillTable(const ImportKind &kind, const PasteText::Table &table, const std::vector<int> &assignment);
 
 // "1", "2", ... up to count.
 QStringList numberLines(int count);

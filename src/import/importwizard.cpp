@@ -58,6 +58,7 @@ ImportWizard::ImportWizard(const ImportKind &kind, DataModule &dmod, ImportHost 
     : QWidget(parent), m_kind(kind), m_dmod(dmod), m_host(host), m_choices(choices), m_undoBar(undoBar)
 {
     setObjectName(s(kind.page));
+    setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_steps = new QTabWidget(this);
@@ -199,6 +200,11 @@ QWidget *ImportWizard::makePage(ImportStep step)
             paste->setToolTip(QStringLiteral("Paste cells copied from a spreadsheet together with their heading row"));
             connect(paste, &QPushButton::clicked, this, &ImportWizard::pasteTable);
             buttons->addWidget(paste);
+            QPushButton *open = addButton(page, QStringLiteral("OpenFile"), QStringLiteral("Open file.."));
+            open->setToolTip(QStringLiteral("Read the columns from a spreadsheet (.xlsx, .ods) or a text table "
+                                            "(.csv, .tsv) with a heading row; you can also drop the file here"));
+            connect(open, &QPushButton::clicked, this, &ImportWizard::openFile);
+            buttons->addWidget(open);
         } else {
             connect(next, &QPushButton::clicked, this, &ImportWizard::next);
         }
@@ -241,6 +247,8 @@ QWidget *ImportWizard::makePage(ImportStep step)
         m_tableLabel->setWordWrap(true);
         m_tableLabel->hide();
         layout->addWidget(m_tableLabel);
+        makeFileBar(page);
+        layout->addWidget(m_fileBar);
         m_progress = new QProgressBar(page);
         m_progress->setObjectName(s(m_kind.progress));
         m_progress->hide();
@@ -406,6 +414,7 @@ void ImportWizard::buildPreviewPage()
     showExistingNumbers();
     m_tableLabel->clear();
     m_tableLabel->hide();
+    m_fileBar->hide();
     goTo(ImportStep::Sixth);
 }
 

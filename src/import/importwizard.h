@@ -2,11 +2,13 @@
 
 #include "import/importkinds.h"
 #include "import/importpreview.h"
+#include "import/sheetfile.h"
 
 #include <QList>
 #include <QMap>
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -59,8 +61,25 @@ public:
     void import();
     void cancel();
     void pasteTable();
+    // "Open file..": the open dialog, then openPath.
+    void openFile();
+    // Reads a spreadsheet or text file (also one dropped on the wizard),
+    // fills the boxes from its heading row and shows the preview with the
+    // file's columns to reassign; false, after a message, when nothing was read.
+    bool openPath(const QString &fileName, const std::optional<SheetFile::CsvOptions> &csv = std::nullopt);
+    // Puts a heading of the file read into a box (index into the kind's
+    // boxes, -1: left out); a box takes one heading. Rebuilds the preview.
+    void assignColumn(int heading, int box);
+    const std::vector<int> &columnAssignment() const { return m_assignment; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void makeFileBar(QWidget *page);
+    void showFileTable();
+    void csvOptionChanged();
     QWidget *makePage(ImportStep step);
     void addTexts(QWidget *page, const QStringList &texts);
     QPushButton *addButton(QWidget *page, const QString &role, const QString &caption);
@@ -95,6 +114,17 @@ private:
     QLabel *m_existingLabel = nullptr;
     QLabel *m_tableLabel = nullptr;
     PreviewTable m_preview;
+
+    // The file read last, and which box each of its headings goes to.
+    QWidget *m_fileBar = nullptr;
+    QLabel *m_fileLabel = nullptr;
+    QComboBox *m_encoding = nullptr;
+    QComboBox *m_separator = nullptr;
+    QWidget *m_columns = nullptr;
+    QList<QComboBox *> m_columnCombos;
+    QString m_filePath;
+    SheetFile::Result m_file;
+    std::vector<int> m_assignment;
 };
 
 // "Undo this import" on a kind's record page: offered after an import of the

@@ -7,7 +7,8 @@ namespace brevanta
 
 QString exportFormatCaption(ExportFormat format)
 {
-    static const char *const captions[] = {"PDF", "HTML", "CSV", "RTF", "Simple text", "TIFF", "JPEG", "BMP", "GIF"};
+    static const char *const captions[] = {"PDF",  "HTML", "CSV", "RTF", "Simple text",
+                                           "TIFF", "JPEG", "BMP", "GIF", "XLSX"};
     return QLatin1String(captions[static_cast<int>(format)]);
 }
 
@@ -117,8 +118,7 @@ QMenu *buildPrintMenu(int index, QWidget *parent, const Run &run)
         const char *all = detailed ? spec.allExportDetail : spec.allExportOverview;
         for (const ScopeItem &s : scopes(all, "Selected", spec.exportSelectedFirst)) {
             QMenu *formats = group->addMenu(s.caption);
-            for (int f = 0; f < kExportFormatCount; ++f) {
-                const auto format = static_cast<ExportFormat>(f);
+            for (const ExportFormat format : kExportMenuOrder) {
                 if (format == ExportFormat::Tiff)
                     formats->addSeparator();
                 ReportCommand c = base;

@@ -15,8 +15,13 @@ namespace brevanta
 
 enum class ReportScope { All, CurrentView, Selected };
 enum class ReportOutput { Preview, Pdf, Export };
-enum class ExportFormat { Pdf, Html, Csv, Rtf, Text, Tiff, Jpeg, Bmp, Gif };
-inline constexpr int kExportFormatCount = 9;
+enum class ExportFormat { Pdf, Html, Csv, Rtf, Text, Tiff, Jpeg, Bmp, Gif, Xlsx };
+inline constexpr int kExportFormatCount = 10;
+// The formats in the order the Export menus list them (the spreadsheet
+// beside CSV, the page images after a separator before TIFF).
+inline constexpr ExportFormat kExportMenuOrder[kExportFormatCount] = {
+    ExportFormat::Pdf,  ExportFormat::Html, ExportFormat::Csv,  ExportFormat::Xlsx, ExportFormat::Rtf,
+    ExportFormat::Text, ExportFormat::Tiff, ExportFormat::Jpeg, ExportFormat::Bmp,  ExportFormat::Gif};
 
 // The caption of a format item ("PDF", "HTML", ..., "Simple text", ...).
 QString exportFormatCaption(ExportFormat format);

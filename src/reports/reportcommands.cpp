@@ -27,7 +27,7 @@ const FormatFile kFormatFiles[] = {
     {"CSV files (*.csv)|*.csv", "csv"},       {"Rich text files (*.rtf)|*.rtf", "rtf"},
     {"Text files (*.txt)|*.txt", "txt"},      {"TIFF images (*.tif)|*.tif", "tif"},
     {"JPEG images (*.jpg)|*.jpg", "jpg"},     {"Bitmap images (*.bmp)|*.bmp", "bmp"},
-    {"GIF images (*.gif)|*.gif", "gif"},
+    {"GIF images (*.gif)|*.gif", "gif"},      {"Excel workbooks (*.xlsx)|*.xlsx", "xlsx"},
 };
 
 // Runs undo when the scope ends, also when an error leaves it.

@@ -8,6 +8,7 @@
 #include "reports/reportcommands.h"
 #include "reports/reportlayout.h"
 #include "reports/rtfreportwriter.h"
+#include "reports/sheetreportwriter.h"
 #include "reports/textwriters.h"
 
 #include <QDir>
@@ -68,6 +69,8 @@ std::unique_ptr<ReportWriter> ReportCommands::writerFor(ExportFormat format, con
         return std::make_unique<PageImageWriter>(fileName, PageImageWriter::Bmp);
     case ExportFormat::Gif:
         return std::make_unique<PageImageWriter>(fileName, PageImageWriter::Gif);
+    case ExportFormat::Xlsx:
+        return std::make_unique<SheetReportWriter>(fileName);
     }
     return nullptr;
 }
@@ -149,8 +152,7 @@ QMenu *ReportCommands::exportMenu(const ReportLayout &report, QWidget *parent, c
 {
     auto *formats = new QMenu(QStringLiteral("Export"), parent);
     formats->setObjectName(QStringLiteral("PreviewExportMenu"));
-    for (int f = 0; f < kExportFormatCount; ++f) {
-        const auto format = static_cast<ExportFormat>(f);
+    for (const ExportFormat format : kExportMenuOrder) {
         if (format == ExportFormat::Tiff)
             formats->addSeparator();
         QAction *item = formats->addAction(exportFormatCaption(format));

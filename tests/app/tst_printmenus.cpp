@@ -145,7 +145,7 @@ private slots:
         QVERIFY(m);
         QCOMPARE(m->objectName(), menu);
         QCOMPARE(captions(m), L({"Overview report", "Detailed report", "-", "Create PDF", "-", "Export"}));
-        QCOMPARE(leaves(m), 66);
+        QCOMPARE(leaves(m), 72); // 3 reports, 3 PDFs, 2 x 3 exports of 10 formats
         const QStringList scopes = {all, QStringLiteral("Current view"), QStringLiteral("Selected")};
         QCOMPARE(captions(actionAt(m, {QStringLiteral("Overview report")})->menu()), scopes);
         QCOMPARE(captions(actionAt(m, {QStringLiteral("Detailed report")})->menu()), detailedScopes);
@@ -155,7 +155,8 @@ private slots:
         QCOMPARE(captions(actionAt(m, {QStringLiteral("Export")})->menu()), L({"Overview", "Detailed"}));
         QCOMPARE(captions(actionAt(m, {QStringLiteral("Export"), QStringLiteral("Overview")})->menu()), exportOverview);
         QCOMPARE(captions(actionAt(m, {QStringLiteral("Export"), QStringLiteral("Detailed")})->menu()), exportDetailed);
-        const QStringList formats = L({"PDF", "HTML", "CSV", "RTF", "Simple text", "-", "TIFF", "JPEG", "BMP", "GIF"});
+        const QStringList formats =
+            L({"PDF", "HTML", "CSV", "XLSX", "RTF", "Simple text", "-", "TIFF", "JPEG", "BMP", "GIF"});
         for (const QString &scope : exportDetailed)
             QCOMPARE(captions(actionAt(m, {QStringLiteral("Export"), QStringLiteral("Detailed"), scope})->menu()),
                      formats);
@@ -257,6 +258,8 @@ private slots:
             "AntibodyReport", {1}, "file");
         row("oligo export csv", "OligoPrintPopup", {"Export", "Overview", "All oligos", "CSV"}, {}, "OligoReport",
             {1, 2}, "file");
+        row("strain export xlsx selected", "StrainPrintPopup", {"Export", "Overview", "Selected", "XLSX"}, {3, 1},
+            "StrainReport", {2, 4}, "file");
         row("plasmid export csv", "PlasmidPrintPopup", {"Export", "Overview", "All plasmids", "CSV"}, {},
             "PlasmidReport", {1}, "file");
         row("inventory export rtf", "InventoryPrintPopup", {"Export", "Detailed", "All", "RTF"}, {},
@@ -346,7 +349,7 @@ private slots:
             QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(written.fileName()));
             const QByteArray bytes = written.readAll();
             static const char *const kStart[] = {"%PDF-", "<!DOCTYPE html>", "\xEF\xBB\xBF", "{\\rtf1", "",
-                                                 "II*",   "\xFF\xD8\xFF",    "BM",           "GIF8"};
+                                                 "II*",   "\xFF\xD8\xFF",    "BM",           "GIF8",    "PK\x03\x04"};
             QVERIFY(bytes.startsWith(kStart[int(format)]));
             if (format == ExportFormat::Text || format == ExportFormat::Html)
                 QVERIFY(QString::fromUtf8(bytes).contains(reportTemplate(templateName).title.toHtmlEscaped()));

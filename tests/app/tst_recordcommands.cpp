@@ -442,9 +442,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("names"); // Highlight, On, Off, then the items after Highlight
         QTest::addColumn<QStringList>("captions");
-        const QStringList main = {QStringLiteral("Highlight"), QStringLiteral("Add new"),
-                                  QStringLiteral("Duplicate"), QStringLiteral("Edit data"),
-                                  QStringLiteral("History.."), QStringLiteral("Add  to Custom list")};
+        const QStringList main = {QStringLiteral("Highlight"),          QStringLiteral("Add new"),
+                                  QStringLiteral("Duplicate"),          QStringLiteral("Edit data"),
+                                  QStringLiteral("History.."),          QStringLiteral("Export to spreadsheet.."),
+                                  QStringLiteral("Add  to Custom list")};
         const auto row = [](const char *kind, std::initializer_list<const char *> names, const QStringList &captions) {
             QStringList list;
             for (const char *n : names)

@@ -8,6 +8,7 @@
 #include "fulldisk.h"
 
 #include "core/errors.h"
+#include "import/sheetfile.h"
 #include "reports/imagewriters.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
@@ -267,6 +268,25 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, quoted);
         QCOMPARE(CsvReportWriter::quoted(value), quoted);
+    }
+
+    // The spreadsheet holds what the CSV holds, without the title: the
+    // column captions, then one row per record (read back with the import's reader).
+    void xlsxHoldsTheCsvRows()
+    {
+        const QString csv = write(QStringLiteral("CustomReport"), ExportFormat::Csv, QStringLiteral("sheet.csv"));
+        const QString xlsx = write(QStringLiteral("CustomReport"), ExportFormat::Xlsx, QStringLiteral("sheet.xlsx"));
+        QList<QStringList> expected =
+            SheetFile::parseCsv(QString::fromUtf8(readAll(csv)).mid(1), QLatin1Char(';')).mid(1);
+        for (QStringList &row : expected) {
+            for (QString &cell : row)
+                cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            row.resize(expected.first().size());
+        }
+        const auto read = SheetFile::read(xlsx, {});
+        QVERIFY(read);
+        QCOMPARE(read->table.rows, expected);
+        QCOMPARE(read->table.rows.first().first(), QStringLiteral("Strain number"));
     }
 
     void rtfHasHeaderFooterAndBody()
