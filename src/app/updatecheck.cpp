@@ -3,6 +3,7 @@
 #include "app/httpget.h"
 #include "app/splashscreen.h"
 #include "core/errors.h"
+#include "core/logging.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 
@@ -195,8 +196,10 @@ UpdateCheck::Result UpdateCheck::checkForUpdates(bool reportUpToDate)
 
 UpdateCheck::Result UpdateCheck::fetchPublishedVersion(const QUrl &url, bool reportUpToDate)
 {
+    qCDebug(lcUpdate).noquote() << "asking" << url.toString() << "for the published version";
     const HttpAnswer answer = httpGet(url, m_setup.timeoutMs);
     if (answer.notFound()) {
+        qCDebug(lcUpdate) << "version file not found, asking once more";
         // Asked once more; that answer is not compared.
         if (httpGet(url, m_setup.timeoutMs).ok())
             return Result::UpToDate;
@@ -206,9 +209,11 @@ UpdateCheck::Result UpdateCheck::fetchPublishedVersion(const QUrl &url, bool rep
     bool isNumber = false;
     const int published = QString::fromLatin1(answer.body).trimmed().toInt(&isNumber, 10);
     if (!answer.ok() || !isNumber) {
+        qCDebug(lcUpdate).noquote() << "no usable answer: status" << answer.status << answer.error;
         prompter().message(kNoConnection);
         return Result::Failed;
     }
+    qCDebug(lcUpdate) << "published build" << published << "own build" << m_setup.ownBuild;
     if (published <= m_setup.ownBuild) {
         if (reportUpToDate)
             prompter().message(kLatest);
@@ -228,6 +233,7 @@ UpdateCheck::Result UpdateCheck::updateProgram()
 {
     const QString reason = downloadAndReplace();
     if (!reason.isEmpty()) {
+        qCDebug(lcUpdate).noquote() << "download failed:" << reason;
         prompter().message(kDownloadFailed + QStringLiteral("\n\n") + reason);
         return Result::DownloadFailed;
     }

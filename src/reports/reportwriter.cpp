@@ -1,8 +1,10 @@
 #include "reports/reportwriter.h"
 
+#include "core/logging.h"
 #include "reports/reportlayout.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -16,6 +18,7 @@ AppError cannotWrite(const QString &fileName, const QString &why)
     QString text = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(fileName));
     if (!why.isEmpty())
         text += QLatin1Char('\n') + why;
+    qCDebug(lcReport).noquote() << text;
     return AppError(text);
 }
 
@@ -56,6 +59,9 @@ int writeReport(const ReportLayout &report, ReportWriter &writer, const PageSele
     int total = 0;
     for (int i = 1; i <= count; ++i)
         total += pages.includes(i) ? 1 : 0;
+    QElapsedTimer clock;
+    clock.start();
+    qCDebug(lcReport) << "writing" << total << "of" << count << "pages";
     writer.begin(report);
     int done = 0;
     for (int i = 0; i < count; ++i) {
@@ -67,6 +73,8 @@ int writeReport(const ReportLayout &report, ReportWriter &writer, const PageSele
             progress(done, total);
     }
     writer.finish();
+    if (clock.elapsed() >= kLongWorkMs)
+        qCDebug(lcReport) << "wrote" << done << "pages in" << clock.elapsed() << "ms";
     return done;
 }
 
