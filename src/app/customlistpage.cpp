@@ -26,11 +26,13 @@ CustomListPage::CustomListPage(const shell::CustomPageSpec &spec, PageHost &host
     m_grid = host.makeGrid(spec.grid, this);
     layout->addWidget(m_grid, 1);
     QPushButton *printButton = nullptr;
-    QHBoxLayout *row = ui::commandRow(this, {
-                                                {spec.removeButton, "Remove", [this] { removeCurrent(); }, &m_remove},
-                                                {spec.print, "Print", [this] { print(); }, &printButton},
-                                                {spec.clear, "Clear list", [this] { clear(); }},
-                                            });
+    QHBoxLayout *row = ui::commandRow(
+        this, {
+                  {spec.removeButton, "Remove", [this] { removeCurrent(); }, &m_remove,
+                   "Remove the record from the custom list (Delete)"},
+                  {spec.print, "Print", [this] { print(); }, &printButton, "Print or export the custom list"},
+                  {spec.clear, "Clear list", [this] { clear(); }, nullptr, "Remove every record from the custom list"},
+              });
     host.addLabelsButton(*row, *printButton, m_kind, true);
     layout->addLayout(row);
     connect(m_grid, &RecordGrid::deleteKeyReleased, m_remove, &QPushButton::click);

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
+#include "components/mnemonics.h"
 #include "records/recordworkflow.h"
 
 #include <QMenu>
@@ -107,6 +108,7 @@ void MainMenus::buildMainMenu()
     addItem(helpMenu, "UpdateBrevanta1", "Check for updates",
             [w, help] { help->checkForUpdates(w->buildNumber(), true); });
     bar->addMenu(helpMenu);
+    addMnemonics(*bar);
 }
 
 } // namespace brevanta

@@ -316,6 +316,7 @@ QWidget *MainWindow::buildButtonRow()
     layout->setContentsMargins(8, 6, 8, 6);
     for (const shell::KindPageSpec &spec : shell::kKindPages) {
         QPushButton *button = makeButton(spec.button, s(spec.caption), row);
+        button->setToolTip(QStringLiteral("Show the %1").arg(s(spec.caption).toLower()));
         button->setFixedSize(120, 54);
         const Kind kind = spec.kind;
         connect(button, &QPushButton::clicked, this, [this, kind] { showKindPage(kind); });
@@ -324,10 +325,13 @@ QWidget *MainWindow::buildButtonRow()
     }
     layout->addSpacing(24);
     m_customButton = makeButton("CustomButton", QStringLiteral("Custom list"), row);
+    m_customButton->setToolTip(QStringLiteral("Show a custom list: the records gathered with (+)"));
     m_customButton->setFixedSize(120, 54);
     connect(m_customButton, &QPushButton::clicked, this, &MainWindow::showCustomList);
     layout->addWidget(m_customButton);
     QPushButton *settings = makeButton("SettingsMenuButton", QStringLiteral("Settings"), row);
+    settings->setToolTip(QStringLiteral("Show the settings: locations, antibiotics, species, user accounts, "
+                                        "columns and import"));
     settings->setFixedSize(120, 54);
     connect(settings, &QPushButton::clicked, this, &MainWindow::showSettings);
     layout->addWidget(settings);

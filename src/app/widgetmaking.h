@@ -50,6 +50,7 @@ struct CommandButton {
     const char *caption;
     std::function<void()> run;
     QPushButton **made = nullptr; // receives the button, for a page that wires keys to it
+    const char *tip = nullptr;    // the tooltip: what it does, and its key when it has one
 };
 
 // The row of command buttons under a page's grid, left-aligned.
@@ -59,6 +60,8 @@ inline QHBoxLayout *commandRow(QWidget *page, std::initializer_list<CommandButto
     for (const CommandButton &c : commands) {
         QPushButton *button = makeButton(c.name, s(c.caption), page);
         QObject::connect(button, &QPushButton::clicked, page, c.run);
+        if (c.tip)
+            button->setToolTip(s(c.tip));
         if (c.made)
             *c.made = button;
         row->addWidget(button);
