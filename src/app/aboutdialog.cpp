@@ -4,6 +4,7 @@
 #include "app/clicklabel.h"
 #include "app/osversion.h"
 #include "app/widgetmaking.h"
+#include "components/relativefont.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,7 +22,7 @@ AboutDialog::AboutDialog(const QString &webAddress, const QString &mailAddress, 
     auto *contact = new ClickLabel(QStringLiteral("Contact us"), this);
     contact->setObjectName(QStringLiteral("Label1"));
     contact->setCursor(Qt::ArrowCursor);
-    contact->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px"));
+    setRelativeFont(contact, 1.1);
     QLabel *web = branded::label("WebLabel", webAddress, this);
     web->setVisible(!webAddress.isEmpty());
     QLabel *mail = branded::label("MailLabel", mailAddress, this);

@@ -3,6 +3,7 @@
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
 #include "browse/recordgrid.h"
+#include "components/relativefont.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
 
@@ -21,7 +22,7 @@ CustomListPage::CustomListPage(const shell::CustomPageSpec &spec, PageHost &host
     setObjectName(ui::s(spec.page));
     auto *layout = new QVBoxLayout(this);
     auto *header = new QLabel(QStringLiteral("Custom list: ") + ui::s(spec.menuCaption), this);
-    header->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    setRelativeFont(header, 1.25);
     layout->addWidget(header);
     m_grid = host.makeGrid(spec.grid, this);
     layout->addWidget(m_grid, 1);

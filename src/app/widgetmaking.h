@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/relativefont.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +34,7 @@ inline QPushButton *makeButton(const char *name, const QString &caption, QWidget
 inline QLabel *heading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    setRelativeFont(label, 1.25);
     return label;
 }
 
