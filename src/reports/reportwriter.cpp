@@ -53,7 +53,7 @@ PageSelection PageSelection::parse(const QString &text, bool *ok)
 }
 
 int writeReport(const ReportLayout &report, ReportWriter &writer, const PageSelection &pages,
-                const std::function<void(int, int)> &progress)
+                const std::function<void(int, int)> &progress, WorkProgress *work)
 {
     const int count = report.pageCount();
     int total = 0;
@@ -71,6 +71,10 @@ int writeReport(const ReportLayout &report, ReportWriter &writer, const PageSele
         ++done;
         if (progress)
             progress(done, total);
+        if (work && !work->step(done, total)) {
+            qCDebug(lcReport) << "cancelled after" << done << "of" << total << "pages";
+            throw Cancelled(QStringLiteral("The report"));
+        }
     }
     writer.finish();
     if (clock.elapsed() >= kLongWorkMs)
