@@ -5,6 +5,7 @@
 #include "app/osversion.h"
 #include "app/widgetmaking.h"
 #include "core/version.h"
+#include "components/relativefont.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,7 +23,8 @@ AboutDialog::AboutDialog(const QString &webAddress, const QString &mailAddress, 
     auto *contact = new ClickLabel(QStringLiteral("Contact us"), this);
     contact->setObjectName(QStringLiteral("Label1"));
     contact->setCursor(Qt::ArrowCursor);
-    contact->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px"));
+    setRelativeFont(contact, 1.1);
+    contact->setStyleSheet(QStringLiteral("font-weight:bold"));
     QLabel *version = branded::label("AboutVersionLabel", QStringLiteral("Brevanta ") + programVersion(), this);
     QLabel *web = branded::label("WebLabel", webAddress, this);
     web->setVisible(!webAddress.isEmpty());

@@ -24,7 +24,7 @@ inline void paintBackground(QWidget *window, const QSize &clientSize)
     window->setFixedSize(clientSize);
     window->setStyleSheet(
         QStringLiteral("#%1{background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #0b3a5c,stop:1 #1d6f9a)}"
-                       "#%1 QLabel,#%1 QCheckBox{color:white;font-family:Tahoma;font-size:12px}")
+                       "#%1 QLabel,#%1 QCheckBox{color:white}")
             .arg(window->objectName()));
 }
 

@@ -3,6 +3,7 @@
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
 #include "browse/recordgrid.h"
+#include "components/relativefont.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
 
@@ -21,16 +22,18 @@ CustomListPage::CustomListPage(const shell::CustomPageSpec &spec, PageHost &host
     setObjectName(ui::s(spec.page));
     auto *layout = new QVBoxLayout(this);
     auto *header = new QLabel(QStringLiteral("Custom list: ") + ui::s(spec.menuCaption), this);
-    header->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    setRelativeFont(header, 1.25);
     layout->addWidget(header);
     m_grid = host.makeGrid(spec.grid, this);
     layout->addWidget(m_grid, 1);
     QPushButton *printButton = nullptr;
-    QHBoxLayout *row = ui::commandRow(this, {
-                                                {spec.removeButton, "Remove", [this] { removeCurrent(); }, &m_remove},
-                                                {spec.print, "Print", [this] { print(); }, &printButton},
-                                                {spec.clear, "Clear list", [this] { clear(); }},
-                                            });
+    QHBoxLayout *row = ui::commandRow(
+        this, {
+                  {spec.removeButton, "Remove", [this] { removeCurrent(); }, &m_remove,
+                   "Remove the record from the custom list (Delete)"},
+                  {spec.print, "Print", [this] { print(); }, &printButton, "Print or export the custom list"},
+                  {spec.clear, "Clear list", [this] { clear(); }, nullptr, "Remove every record from the custom list"},
+              });
     host.addLabelsButton(*row, *printButton, m_kind, true);
     layout->addLayout(row);
     connect(m_grid, &RecordGrid::deleteKeyReleased, m_remove, &QPushButton::click);

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/mainwindow_tables.h"
 #include "app/widgetmaking.h"
+#include "components/mnemonics.h"
 #include "records/recordworkflow.h"
 
 #include <QMenu>
@@ -108,6 +109,7 @@ void MainMenus::buildMainMenu()
     addItem(helpMenu, "BrevantaHomepage1", "Visit us on Internet", [help] { help->openHomepage(); });
     addItem(helpMenu, "UpdateBrevanta1", "Check for updates", [w, help] { help->checkForUpdates(true); });
     bar->addMenu(helpMenu);
+    addMnemonics(*bar);
 }
 
 } // namespace brevanta

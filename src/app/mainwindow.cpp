@@ -15,6 +15,7 @@
 #include "components/databasetrouble.h"
 #include "components/hiddentabs.h"
 #include "components/lightground.h"
+#include "components/relativefont.h"
 #include "core/errors.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
@@ -281,12 +282,13 @@ QWidget *MainWindow::buildTopPanel()
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedHeight(113);
+    panel->setFixedHeight(std::max(113, 7 * panel->fontMetrics().height()));
     whiteBackground(panel);
 
     auto *picture = new QLabel(QStringLiteral("Brevanta"), panel);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setStyleSheet(QStringLiteral("color:#1d5f8a;font-size:34px;font-weight:bold;padding-left:16px"));
+    picture->setStyleSheet(QStringLiteral("color:#1d5f8a;padding-left:16px"));
+    setRelativeFont(picture, 2.6);
 
     m_versionLabel = new QLabel(QStringLiteral("version ") + programVersion(), panel);
     m_versionLabel->setObjectName(QStringLiteral("VersionLabel"));
@@ -308,6 +310,17 @@ QWidget *MainWindow::buildTopPanel()
     return panel;
 }
 
+namespace
+{
+// A page button: 120 by 54 at the design font, larger with a larger font.
+QSize largeButtonSize(const QPushButton &button)
+{
+    const QFontMetrics fm = button.fontMetrics();
+    return QSize(std::max(120, fm.horizontalAdvance(button.text()) + 4 * fm.averageCharWidth()),
+                 std::max(54, 3 * fm.height()));
+}
+} // namespace
+
 QWidget *MainWindow::buildButtonRow()
 {
     auto *row = new QWidget(this);
@@ -316,7 +329,8 @@ QWidget *MainWindow::buildButtonRow()
     layout->setContentsMargins(8, 6, 8, 6);
     for (const shell::KindPageSpec &spec : shell::kKindPages) {
         QPushButton *button = makeButton(spec.button, s(spec.caption), row);
-        button->setFixedSize(120, 54);
+        button->setToolTip(QStringLiteral("Show the %1").arg(s(spec.caption).toLower()));
+        button->setFixedSize(largeButtonSize(*button));
         const Kind kind = spec.kind;
         connect(button, &QPushButton::clicked, this, [this, kind] { showKindPage(kind); });
         layout->addWidget(button);
@@ -324,11 +338,14 @@ QWidget *MainWindow::buildButtonRow()
     }
     layout->addSpacing(24);
     m_customButton = makeButton("CustomButton", QStringLiteral("Custom list"), row);
-    m_customButton->setFixedSize(120, 54);
+    m_customButton->setToolTip(QStringLiteral("Show a custom list: the records gathered with (+)"));
+    m_customButton->setFixedSize(largeButtonSize(*m_customButton));
     connect(m_customButton, &QPushButton::clicked, this, &MainWindow::showCustomList);
     layout->addWidget(m_customButton);
     QPushButton *settings = makeButton("SettingsMenuButton", QStringLiteral("Settings"), row);
-    settings->setFixedSize(120, 54);
+    settings->setToolTip(QStringLiteral("Show the settings: locations, antibiotics, species, user accounts, "
+                                        "columns and import"));
+    settings->setFixedSize(largeButtonSize(*settings));
     connect(settings, &QPushButton::clicked, this, &MainWindow::showSettings);
     layout->addWidget(settings);
 

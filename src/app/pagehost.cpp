@@ -115,6 +115,7 @@ void PageHost::addLabelsButton(QHBoxLayout &row, QPushButton &print, Kind kind, 
     auto *button = new QPushButton(QStringLiteral("Labels.."), print.parentWidget());
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(QStringLiteral("Print labels with codes for the selected records"));
     row.insertWidget(row.indexOf(&print) + 1, button);
     QObject::connect(button, &QPushButton::clicked, &m_window,
                      [this, kind, custom] { labels().openLabels(kind, custom); });

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -182,6 +183,43 @@ QString QtPrompter::qtFilter(const QString &designFilter)
         filters << (description.endsWith(patterns) ? description : description + QLatin1Char(' ') + patterns);
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+namespace
+{
+// A window-modal progress box: "Page x of y" and Cancel. It shows after a
+// second of work; each step lets the window repaint and take the Cancel.
+class DialogProgress : public WorkProgress
+{
+public:
+    explicit DialogProgress(const QString &title) : m_box(QString(), QStringLiteral("Cancel"), 0, 1, parentWindow())
+    {
+        m_box.setWindowTitle(title);
+        m_box.setWindowModality(Qt::WindowModal);
+        m_box.setMinimumDuration(1000);
+        m_box.setAutoReset(false);
+        m_box.setAutoClose(false);
+        m_box.setValue(0);
+    }
+    bool step(int done, int total) override
+    {
+        if (m_box.maximum() != total)
+            m_box.setMaximum(total);
+        m_box.setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
+        m_box.setValue(done); // shows the box when due
+        // The window repaints; until the box shows, no clicks or keys start other work meanwhile.
+        QCoreApplication::processEvents(m_box.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        return !m_box.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_box;
+};
+} // namespace
+
+std::unique_ptr<WorkProgress> QtPrompter::progress(const QString &title)
+{
+    return std::make_unique<DialogProgress>(title);
 }
 
 } // namespace brevanta

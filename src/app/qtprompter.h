@@ -21,6 +21,7 @@ public:
     std::optional<ExportOptions> exportOptions(const QString &format) override;
     bool openUrl(const QString &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
+    std::unique_ptr<WorkProgress> progress(const QString &title) override;
 
     // "Brevanta database|*.fdb" -> "Brevanta database (*.fdb)"; a description
     // that ends in its patterns keeps them once: "CSV files (*.csv)|*.csv" ->

@@ -23,15 +23,17 @@ RecordPage::RecordPage(const shell::RecordPageSpec &spec, PageHost &host, QWidge
 
     KindCommands *c = &m_commands;
     QPushButton *print = nullptr;
-    QHBoxLayout *row =
-        ui::commandRow(this, {
-                                 {spec.add, "Add new", [c] { c->add(); }},
-                                 {spec.edit, "Edit", [c] { c->edit(); }},
-                                 {spec.duplicate, "Duplicate", [c] { c->duplicateSelection(); }},
-                                 {spec.print, "Print", [c] { c->print(); }, &print},
-                                 {spec.remove, "Delete", [c] { c->remove(); }, &m_remove},
-                                 {spec.addCustom, "(+) Custom list", [c] { c->addToCustomList(); }, &m_addCustom},
-                             });
+    QHBoxLayout *row = ui::commandRow(
+        this, {
+                  {spec.add, "Add new", [c] { c->add(); }, nullptr, "Add a new record"},
+                  {spec.edit, "Edit", [c] { c->edit(); }, nullptr, "Edit the selected record"},
+                  {spec.duplicate, "Duplicate", [c] { c->duplicateSelection(); }, nullptr,
+                   "Add copies of the selected records"},
+                  {spec.print, "Print", [c] { c->print(); }, &print, "Print or export these records"},
+                  {spec.remove, "Delete", [c] { c->remove(); }, &m_remove, "Delete the selected records (Delete)"},
+                  {spec.addCustom, "(+) Custom list", [c] { c->addToCustomList(); }, &m_addCustom,
+                   "Add the selected records to the custom list (+)"},
+              });
     host.addLabelsButton(*row, *print, spec.kind, false);
     layout->addLayout(row);
     if (undoBar)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace brevanta
 {
@@ -75,20 +76,26 @@ std::optional<Kind> kindOfColumnSection(int section)
 SearchBar::SearchBar(PageHost &host, QWidget *panel, std::function<std::optional<Kind>()> currentCustomKind)
     : QObject(panel), m_host(host), m_currentCustomKind(std::move(currentCustomKind))
 {
+    // The design's widths, wider in proportion for a larger font.
+    const double k = std::max(1.0, panel->fontMetrics().height() / 16.0);
+    const auto wide = [k](int w) { return int(w * k); };
     m_searchEdit = new QLineEdit(panel);
     m_searchEdit->setObjectName(QStringLiteral("SearchEdit"));
-    m_searchEdit->setFixedWidth(209);
+    m_searchEdit->setFixedWidth(wide(209));
     m_searchEdit->setFrame(false);
-    m_searchEdit->setStyleSheet(QStringLiteral("font-family:Tahoma;font-size:13px;border-bottom:1px solid #999"));
+    m_searchEdit->setToolTip(QStringLiteral("Text to search for; press Enter to search"));
+    m_searchEdit->setStyleSheet(QStringLiteral("border-bottom:1px solid #999"));
     m_searchCombobox = new QComboBox(panel);
     m_searchCombobox->setObjectName(QStringLiteral("SearchCombobox"));
-    m_searchCombobox->setFixedWidth(146);
+    m_searchCombobox->setFixedWidth(wide(146));
+    m_searchCombobox->setToolTip(QStringLiteral("Which records to search"));
     m_searchCombobox->addItems({QStringLiteral("strains"), QStringLiteral("oligos"), QStringLiteral("plasmids"),
                                 QStringLiteral("antibodies"), QStringLiteral("inventories"),
                                 QStringLiteral("custom list")});
     m_searchColumnCB = new QComboBox(panel);
     m_searchColumnCB->setObjectName(QStringLiteral("SearchColumnCB"));
-    m_searchColumnCB->setFixedWidth(121);
+    m_searchColumnCB->setFixedWidth(wide(121));
+    m_searchColumnCB->setToolTip(QStringLiteral("Which column to search"));
     m_searchColumnCB->setMaxVisibleItems(20);
     auto *hint = new QLabel(QStringLiteral("Press Enter to search."), panel);
     hint->setObjectName(QStringLiteral("AdvancedSearchLabel"));
@@ -104,6 +111,7 @@ SearchBar::SearchBar(PageHost &host, QWidget *panel, std::function<std::optional
     m_sqlmemo->setFixedSize(260, 60);
     m_sqlmemo->hide();
     m_goSqlButton = ui::makeButton("GoSqlButton", QStringLiteral("Go"), panel);
+    m_goSqlButton->setToolTip(QStringLiteral("Run the statement"));
     m_goSqlButton->hide();
 
     // The species filter goes to the strain page, which takes it as its own child.
@@ -112,6 +120,7 @@ SearchBar::SearchBar(PageHost &host, QWidget *panel, std::function<std::optional
     m_speciesCB->setObjectName(QStringLiteral("SpeciesCB"));
     m_speciesCB->setMaxVisibleItems(20);
     m_speciesCB->setMinimumWidth(220);
+    m_speciesCB->setToolTip(QStringLiteral("Show only the strains of this species"));
     auto *filter = new QHBoxLayout(m_speciesRow);
     filter->setContentsMargins(0, 0, 0, 0);
     filter->addWidget(new QLabel(QStringLiteral("Species:"), m_speciesRow));

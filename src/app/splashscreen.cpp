@@ -1,4 +1,5 @@
 #include "app/splashscreen.h"
+#include "components/relativefont.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,7 +25,8 @@ SplashScreen::SplashScreen(QWidget *parent)
     auto *picture = new QLabel(QStringLiteral("Brevanta"), this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setAlignment(Qt::AlignCenter);
-    picture->setStyleSheet(QStringLiteral("color:white;font-size:28px;font-weight:bold"));
+    picture->setStyleSheet(QStringLiteral("color:white"));
+    setRelativeFont(picture, 2.2);
     m_status = new QLabel(QStringLiteral("Loading.."), this);
     m_status->setObjectName(QStringLiteral("StatusLabel"));
     m_status->setAlignment(Qt::AlignCenter);

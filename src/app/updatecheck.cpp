@@ -3,6 +3,7 @@
 #include "app/httpget.h"
 #include "core/apppaths.h"
 #include "core/errors.h"
+#include "core/logging.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "security/signing.h"
@@ -212,6 +213,7 @@ UpdateCheck::Result UpdateCheck::checkForUpdates(bool reportUpToDate)
 
 UpdateCheck::Result UpdateCheck::fetchPublishedVersion(const QUrl &url, bool reportUpToDate)
 {
+    qCDebug(lcUpdate).noquote() << "asking" << url.toString() << "for the update manifest";
     // The whole check ends after its deadline, whatever a slow server still
     // sends; a longer wait shows a window with Cancel.
     HttpOptions options;
@@ -252,6 +254,7 @@ UpdateCheck::Result UpdateCheck::fetchPublishedVersion(const QUrl &url, bool rep
                                           "Please tell the person who publishes Brevanta's updates."));
         return Result::Untrusted;
     }
+    qCDebug(lcUpdate) << "published version" << manifest.version << "own version" << m_setup.ownVersion;
     if (parseVersion(manifest.version) <= parseVersion(m_setup.ownVersion)) {
         if (reportUpToDate)
             prompter().message(kLatest);
@@ -279,6 +282,7 @@ UpdateCheck::Result UpdateCheck::updateProgram(const UpdateManifest &manifest)
 {
     const QString reason = downloadAndReplace(manifest);
     if (!reason.isEmpty()) {
+        qCDebug(lcUpdate).noquote() << "download failed:" << reason;
         prompter().message(kDownloadFailed + QStringLiteral("\n\n") + reason + QStringLiteral("\n\n") + kUnchanged);
         return Result::DownloadFailed;
     }

@@ -3,6 +3,7 @@
 #include "app/brandedwindow.h"
 #include "app/clicklabel.h"
 #include "app/widgetmaking.h"
+#include "components/relativefont.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ WelcomeWindow::WelcomeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt:
     branded::paintBackground(this, QSize(413, 430));
 
     QLabel *heading = branded::label("Label1", QStringLiteral("Welcome to Brevanta"), this);
-    heading->setStyleSheet(QStringLiteral("font-size:22px;font-weight:bold"));
+    setRelativeFont(heading, 1.7);
     QLabel *firstTime = branded::label(
         "Label2",
         QStringLiteral("If this is the first time you are using Brevanta, you can get started by watching our"), this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/relativefont.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +34,7 @@ inline QPushButton *makeButton(const char *name, const QString &caption, QWidget
 inline QLabel *heading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    setRelativeFont(label, 1.25);
     return label;
 }
 
@@ -50,6 +52,7 @@ struct CommandButton {
     const char *caption;
     std::function<void()> run;
     QPushButton **made = nullptr; // receives the button, for a page that wires keys to it
+    const char *tip = nullptr;    // the tooltip: what it does, and its key when it has one
 };
 
 // The row of command buttons under a page's grid, left-aligned.
@@ -59,6 +62,8 @@ inline QHBoxLayout *commandRow(QWidget *page, std::initializer_list<CommandButto
     for (const CommandButton &c : commands) {
         QPushButton *button = makeButton(c.name, s(c.caption), page);
         QObject::connect(button, &QPushButton::clicked, page, c.run);
+        if (c.tip)
+            button->setToolTip(s(c.tip));
         if (c.made)
             *c.made = button;
         row->addWidget(button);

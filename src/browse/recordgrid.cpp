@@ -73,7 +73,6 @@ RecordGrid::RecordGrid(DataModule &dmod, const QString &name, QWidget *parent)
 void RecordGrid::setUp(DatasetModel *source)
 {
     setObjectName(m_spec.objectName());
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
     m_model = new GridColumnsModel(source, m_spec, this);
     setModel(m_model);
 

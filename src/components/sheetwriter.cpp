@@ -9,7 +9,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace brevanta
 {
@@ -121,10 +123,16 @@ void SheetWriter::finish()
                              nullptr);
     lxw_workbook *book = m_book;
     m_book = nullptr;
+    errno = 0;
     const lxw_error error = workbook_close(book);
+    const int systemError = errno;
     if (error != LXW_NO_ERROR) {
         QFile::remove(m_tempName);
-        fail(QString::fromUtf8(lxw_strerror(error)));
+        QString reason = QString::fromUtf8(lxw_strerror(error));
+        // The library names its own step; the system's reason (a full disk) follows.
+        if (systemError != 0)
+            reason += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
+        fail(reason);
     }
     if (std::rename(QFile::encodeName(m_tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
         QFile::remove(m_tempName);

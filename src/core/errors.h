@@ -22,11 +22,8 @@ private:
 class DbError : public AppError
 {
 public:
-    DbError(const QString &engineText, const QString &statement)
-        : AppError(statement.isEmpty() ? engineText : engineText + QStringLiteral("\n\nStatement: ") + statement),
-          m_engineText(engineText), m_statement(statement)
-    {
-    }
+    // Logs the failure on brevanta.db at debug level.
+    DbError(const QString &engineText, const QString &statement);
     const QString &engineText() const { return m_engineText; }
     const QString &statement() const { return m_statement; }
 

@@ -32,4 +32,18 @@ Prompter *setPrompter(Prompter *p)
     return before;
 }
 
+namespace
+{
+class SilentProgress : public WorkProgress
+{
+public:
+    bool step(int, int) override { return true; }
+};
+} // namespace
+
+std::unique_ptr<WorkProgress> Prompter::progress(const QString &)
+{
+    return std::make_unique<SilentProgress>();
+}
+
 } // namespace brevanta

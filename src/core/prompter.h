@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/workprogress.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace brevanta
@@ -65,6 +68,11 @@ public:
     virtual bool openUrl(const QString &url) = 0;
     // Starts a program; false on failure.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+
+    // The progress of long work with a Cancel, titled ("Exporting to PDF");
+    // it shows once the work takes more than a second and goes when the
+    // object ends. The default never cancels and shows nothing.
+    virtual std::unique_ptr<WorkProgress> progress(const QString &title);
 };
 
 // The prompter the running program uses: the application installs the widget

@@ -2,12 +2,14 @@
 #include "data/clientdatasetstorage.h"
 
 #include "core/errors.h"
+#include "core/logging.h"
 #include "data/changejournal.h"
 #include "data/connection.h"
 #include "data/fbstatement.h"
 #include "data/legacytext.h"
 #include "data/textcolumns.h"
 
+#include <QElapsedTimer>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -42,8 +44,16 @@ void BrowseQuery::forEachRow(const std::function<void(const BrowseRow &)> &rowFn
     st.prepare(statement);
     st.execute();
     const BrowseRow row(st);
-    while (st.fetch())
+    QElapsedTimer clock;
+    clock.start();
+    qint64 rows = 0;
+    while (st.fetch()) {
         rowFn(row);
+        ++rows;
+    }
+    if (clock.elapsed() >= kLongWorkMs)
+        qCDebug(lcDb).noquote() << "long read:" << rows << "rows in" << clock.elapsed()
+                                << "ms\nstatement:" << statement;
 }
 
 // -------------------------------------------------------------- ClientDataset

@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "core/errors.h"
+#include "core/logging.h"
 #include "data/textcolumns.h"
 
 #include <QHash>
@@ -104,15 +105,19 @@ void open(const QString &path, const QString &name)
     if (db.isOpen())
         db.close();
     TextColumns::forget(QString::fromLatin1(kName));
+    qCDebug(lcDb).noquote() << "opening" << name << "on" << path;
     if (!db.open())
         throw DbError(engineText(db.lastError()), QString());
     g_paths.insert(name, path);
+    qCDebug(lcDb).noquote() << "opened" << name;
 }
 
 void close(const QString &name)
 {
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            qCDebug(lcDb).noquote() << "closing" << name;
         db.close();
     }
     TextColumns::forget(QString::fromLatin1(kName));
@@ -137,6 +142,7 @@ QSqlDatabase openExtra(const QString &name, const QString &path)
 {
     QSqlDatabase db = configure(name, path);
     TextColumns::forget(name);
+    qCDebug(lcDb).noquote() << "opening" << name << "on" << path;
     if (!db.open())
         throw DbError(engineText(db.lastError()), QString());
     return db;

@@ -522,6 +522,7 @@ ImportUndoBar::ImportUndoBar(const ImportKind &kind, DataModule &dmod, ImportHos
     m_label = new QLabel(this);
     auto *button = new QPushButton(QStringLiteral("Undo this import"), this);
     button->setObjectName(QStringLiteral("UndoImportButton") + s(kind.suffix));
+    button->setToolTip(QStringLiteral("Delete the records the last import added"));
     connect(button, &QPushButton::clicked, this, &ImportUndoBar::undo);
     layout->addWidget(m_label);
     layout->addWidget(button);

@@ -3,6 +3,7 @@
 #include "components/keyedcombobox.h"
 #include "components/lightground.h"
 #include "core/fieldtext.h"
+#include "records/dialogplacement.h"
 #include "records/dialogspecs.h"
 
 #include <QDateEdit>
@@ -15,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace brevanta
@@ -23,15 +25,7 @@ namespace brevanta
 namespace
 {
 
-constexpr int kPanelHeight = 43;
-constexpr int kEditHeight = 21;
-
-QFont dialogFont()
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    return f;
-}
+constexpr int kPanelHeight = DialogPlacement::kPanelHeight;
 
 QString s(const char *text)
 {
@@ -44,7 +38,7 @@ RecordDialog::RecordDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewFm"));
     setWindowTitle(QStringLiteral("New"));
-    buildFrame(400, 200, 200 - kPanelHeight);
+    buildFrame(400, 200, 200 - kPanelHeight, 1.0);
 }
 
 RecordDialog::RecordDialog(QWidget *parent, const DialogSpec &spec) : QDialog(parent), m_spec(&spec)
@@ -52,43 +46,46 @@ RecordDialog::RecordDialog(QWidget *parent, const DialogSpec &spec) : QDialog(pa
     QString name = s(spec.className);
     setObjectName(name.mid(1)); // TNewStrainForm -> NewStrainForm
     setWindowTitle(s(spec.caption));
-    buildFrame(spec.width, spec.height, spec.panelY);
-    buildControls(spec);
+    // Laid out in the application's font, the table's places scaled to it.
+    const DialogPlacement place(spec, fontMetrics());
+    buildFrame(place.width(), place.height(), place.panelY(), place.scale());
+    buildControls(spec, place);
 }
 
 RecordDialog::~RecordDialog() = default;
 
-void RecordDialog::buildFrame(int width, int height, int panelY)
+void RecordDialog::buildFrame(int width, int height, int panelY, double scale)
 {
+    const auto sc = [scale](int v) { return int(std::lround(v * scale)); };
+    const int panelHeight = sc(kPanelHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(dialogFont());
     setLightGround(this);
     setFixedSize(width, height);
 
     auto *strip = new QLabel(this);
     strip->setObjectName(QStringLiteral("Image3"));
-    strip->setGeometry(0, 0, width, 18);
+    strip->setGeometry(0, 0, width, sc(18));
     strip->setStyleSheet(QStringLiteral("background-color: #1c5a99;"));
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel6"));
-    panel->setGeometry(0, panelY, width, kPanelHeight);
+    panel->setGeometry(0, panelY, width, panelHeight);
     setLightGround(panel);
 
     auto *picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("Image8"));
-    picture->setGeometry(0, 0, width, kPanelHeight);
+    picture->setGeometry(0, 0, width, panelHeight);
     picture->setScaledContents(true);
     picture->setStyleSheet(QStringLiteral("background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                           "stop:0 #ffffff, stop:1 #dde6f0);"));
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), panel);
     m_cancel->setObjectName(QStringLiteral("Button22"));
-    m_cancel->setGeometry(8, 3, 99, 37);
+    m_cancel->setGeometry(sc(8), sc(3), sc(99), sc(37));
     m_save = new QPushButton(QStringLiteral("Save"), panel);
     m_save->setObjectName(QStringLiteral("Button23"));
-    m_save->setGeometry(width - 113, 3, 107, 37);
+    m_save->setGeometry(width - sc(113), sc(3), sc(107), sc(37));
     for (QPushButton *b : {m_cancel, m_save}) {
         b->setCursor(Qt::PointingHandCursor);
         b->setAutoDefault(false);
@@ -103,11 +100,10 @@ void RecordDialog::buildFrame(int width, int height, int panelY)
         move(screen->availableGeometry().center() - QPoint(width / 2, height / 2));
 }
 
-void RecordDialog::buildControls(const DialogSpec &spec)
+void RecordDialog::buildControls(const DialogSpec &spec, const DialogPlacement &place)
 {
     for (const ControlSpec &c : spec.controls) {
         QWidget *w = nullptr;
-        const int h = c.h > 0 ? c.h : kEditHeight;
         switch (c.type) {
         case Ctl::Text:
         case Ctl::Number: {
@@ -145,13 +141,13 @@ void RecordDialog::buildControls(const DialogSpec &spec)
         }
         }
         w->setObjectName(s(c.name));
-        w->setGeometry(c.x, c.y, c.w, h);
+        w->setGeometry(place.control(c));
         w->setEnabled(c.enabled);
         if (c.caption) {
             auto *label = new QLabel(s(c.caption), this);
             label->setObjectName(s(c.name) + QStringLiteral("Label"));
             label->adjustSize();
-            label->move(spec.labelX(c), c.y + 3);
+            label->move(place.label(c, label->height()));
             label->setBuddy(w);
         }
     }
@@ -228,9 +224,10 @@ QString RecordDialog::fieldCaption(const QString &name) const
         return caption;
     }
     // A box without a label of its own stands in for the one beside it ("Purchased:").
-    if (m_spec) {
+    const ControlSpec *own = m_spec ? m_spec->control(w->objectName().toLatin1().constData()) : nullptr;
+    if (own) {
         for (const ControlSpec &c : m_spec->controls)
-            if (c.caption && c.x == w->x() && c.y == w->y() && QString::fromLatin1(c.name) != w->objectName()) {
+            if (c.caption && c.x == own->x && c.y == own->y && &c != own) {
                 QString caption = s(c.caption);
                 caption.chop(1);
                 return caption;

@@ -20,6 +20,7 @@ struct ControlSpec;
 // number box, so a save tells an untouched proposal from a number typed.
 inline constexpr const char *kProposedNumber = "proposedNumber";
 struct DialogSpec;
+class DialogPlacement;
 
 // A record dialog's entries keyed by column name in capitals.
 using ColumnValues = QMap<QString, QVariant>;
@@ -86,8 +87,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void buildFrame(int width, int height, int panelY);
-    void buildControls(const DialogSpec &spec);
+    void buildFrame(int width, int height, int panelY, double scale);
+    void buildControls(const DialogSpec &spec, const DialogPlacement &place);
     void saveClicked();
     const ControlSpec *columnSpec(const QString &column) const;
 

@@ -151,10 +151,15 @@ void ReportCommands::run(const ReportCommand &command)
     if (!request)
         return;
     QString opens;
-    produce(command, [&](const ReportLayout &report) {
-        opens = writeExport(report, *request, 1);
-        m_last.file = request->file;
-    });
+    try {
+        produce(command, [&](const ReportLayout &report) {
+            opens = writeExport(report, *request, 1);
+            m_last.file = request->file;
+        });
+    } catch (const Cancelled &) {
+        m_last.cancelled = true; // the user stopped it: no file, nothing to say
+        return;
+    }
     openAfterwards(*request, opens);
 }
 

@@ -62,7 +62,8 @@ public:
         QList<int> ids; // the records printed, in order
         int pages = 0;
         QString file;
-        QString statement; // the narrowing statement, empty when none
+        QString statement;      // the narrowing statement, empty when none
+        bool cancelled = false; // the user stopped the writing: no file
     };
     const Run &lastRun() const { return m_last; }
 

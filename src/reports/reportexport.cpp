@@ -107,7 +107,9 @@ QString ReportCommands::writeExport(const ReportLayout &report, const ExportRequ
                                                                                       : QString::number(currentPage))
                            .arg(report.pageCount()));
     std::unique_ptr<ReportWriter> writer = writerFor(request.format, request.file);
-    writeReport(report, *writer, pages, m_hooks.progress);
+    const std::unique_ptr<WorkProgress> work =
+        prompter().progress(QStringLiteral("Exporting to ") + exportFormatCaption(request.format));
+    writeReport(report, *writer, pages, m_hooks.progress, work.get());
     return perPageFiles(request.format) ? PageImageWriter::pageFileName(request.file, first) : request.file;
 }
 
@@ -143,6 +145,8 @@ void ReportCommands::exportReport(const ReportLayout &report, ExportFormat forma
         m_last.format = format;
         m_last.file = request->file;
         openAfterwards(*request, opens);
+    } catch (const Cancelled &) {
+        // The user stopped it: no file was written, nothing to say.
     } catch (const AppError &e) {
         prompter().error(e.message());
     }

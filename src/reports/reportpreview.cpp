@@ -6,6 +6,7 @@
 #include "reports/reportwriter.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -407,6 +408,9 @@ int ReportPreview::printPages(QPrinter &printer)
     const QSizeF paper = printer.pageLayout().fullRectPixels(printer.resolution()).size();
     const double scale = std::min({1.0, paper.width() / page.width(), paper.height() / page.height()});
     bool first = true;
+    const std::unique_ptr<WorkProgress> work = prompter().progress(tr("Printing"));
+    const int total = static_cast<int>(pages.size());
+    int done = 0;
     for (int index : pages) {
         if (!first && !printer.newPage())
             throw AppError(
@@ -416,6 +420,14 @@ int ReportPreview::printPages(QPrinter &printer)
         painter.scale(scale, scale);
         paintPage(painter, m_report.page(index), dpi);
         painter.restore();
+        if (!work->step(++done, total)) {
+            // Stopped: the job is dropped, and a file printed to goes with it.
+            printer.abort();
+            painter.end();
+            if (!printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
+            throw Cancelled(tr("The printing"));
+        }
     }
     if (!painter.end())
         throw AppError(tr("The report could not be printed completely."));
@@ -432,6 +444,8 @@ void ReportPreview::print()
         return;
     try {
         printPages(m_printer);
+    } catch (const Cancelled &) {
+        // The user stopped it; nothing more to say.
     } catch (const AppError &e) {
         prompter().error(e.message());
     }

@@ -1,8 +1,10 @@
 #include "reports/reportwriter.h"
 
+#include "core/logging.h"
 #include "reports/reportlayout.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -16,6 +18,7 @@ AppError cannotWrite(const QString &fileName, const QString &why)
     QString text = QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(fileName));
     if (!why.isEmpty())
         text += QLatin1Char('\n') + why;
+    qCDebug(lcReport).noquote() << text;
     return AppError(text);
 }
 
@@ -50,12 +53,15 @@ PageSelection PageSelection::parse(const QString &text, bool *ok)
 }
 
 int writeReport(const ReportLayout &report, ReportWriter &writer, const PageSelection &pages,
-                const std::function<void(int, int)> &progress)
+                const std::function<void(int, int)> &progress, WorkProgress *work)
 {
     const int count = report.pageCount();
     int total = 0;
     for (int i = 1; i <= count; ++i)
         total += pages.includes(i) ? 1 : 0;
+    QElapsedTimer clock;
+    clock.start();
+    qCDebug(lcReport) << "writing" << total << "of" << count << "pages";
     writer.begin(report);
     int done = 0;
     for (int i = 0; i < count; ++i) {
@@ -65,8 +71,14 @@ int writeReport(const ReportLayout &report, ReportWriter &writer, const PageSele
         ++done;
         if (progress)
             progress(done, total);
+        if (work && !work->step(done, total)) {
+            qCDebug(lcReport) << "cancelled after" << done << "of" << total << "pages";
+            throw Cancelled(QStringLiteral("The report"));
+        }
     }
     writer.finish();
+    if (clock.elapsed() >= kLongWorkMs)
+        qCDebug(lcReport) << "wrote" << done << "pages in" << clock.elapsed() << "ms";
     return done;
 }
 

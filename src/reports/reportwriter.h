@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors.h"
+#include "core/workprogress.h"
 #include "reports/reportpage.h"
 
 #include <QList>
@@ -41,9 +42,10 @@ public:
 
 // Lays out the selected pages one at a time and hands each to the writer.
 // progress (optional) gets the pages done and the pages to do; returns the
-// number of pages written.
+// number of pages written. When work (optional) is cancelled the writer is
+// left unfinished, so nothing of the output is kept, and Cancelled is thrown.
 int writeReport(const ReportLayout &report, ReportWriter &writer, const PageSelection &pages = {},
-                const std::function<void(int done, int total)> &progress = {});
+                const std::function<void(int done, int total)> &progress = {}, WorkProgress *work = nullptr);
 
 // Paints a laid-out page on a device of the given resolution, its top left
 // corner at the painter's origin.

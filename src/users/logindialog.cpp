@@ -3,6 +3,7 @@
 #include "components/databasetrouble.h"
 #include "components/enterrelease.h"
 #include "components/lightground.h"
+#include "components/relativefont.h"
 #include "core/errors.h"
 #include "core/passwordhash.h"
 #include "core/prompter.h"
@@ -66,15 +67,15 @@ QString LoginDialog::versionText(const QString &userName)
 
 void LoginDialog::build()
 {
-    setFixedSize(412, 276);
     setLightGround(this);
 
     auto *banner = new QLabel(QStringLiteral("Brevanta"), this);
     banner->setObjectName(QStringLiteral("Image1"));
-    banner->setStyleSheet(QStringLiteral("background:#1d5f8a;color:white;font-size:18px;font-weight:bold;padding:6px"));
+    banner->setStyleSheet(QStringLiteral("background:#1d5f8a;color:white;padding:6px"));
+    setRelativeFont(banner, 1.4);
     auto *heading = new QLabel(QStringLiteral("Log in"), this);
     heading->setObjectName(QStringLiteral("Label1"));
-    heading->setStyleSheet(QStringLiteral("font-size:16px;font-weight:bold"));
+    setRelativeFont(heading, 1.25);
 
     m_usernameCB = new QComboBox(this);
     m_usernameCB->setObjectName(QStringLiteral("UsernameCB"));
@@ -127,6 +128,8 @@ void LoginDialog::build()
     connect(m_loginButton, &QPushButton::clicked, this, &LoginDialog::logIn);
     connect(m_cancelButton, &QPushButton::clicked, this, &LoginDialog::cancel);
     connect(m_showCharacters, &QCheckBox::clicked, this, &LoginDialog::showCharactersClicked);
+    // The design's size, or more when a larger desktop font needs it.
+    setFixedSize(QSize(412, 276).expandedTo(sizeHint()));
 }
 
 void LoginDialog::showEvent(QShowEvent *event)

@@ -52,7 +52,6 @@ NewUserDialog::NewUserDialog(DataModule &dmod, QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("NewUserForm"));
     setWindowTitle(QStringLiteral("New user account"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(403, 182);
     setLightGround(this);
 
     m_userNameEdit = new QLineEdit(this);
@@ -102,6 +101,8 @@ NewUserDialog::NewUserDialog(DataModule &dmod, QWidget *parent) : QDialog(parent
     connect(m_rightsCB->lineEdit(), &QLineEdit::textEdited, this, &NewUserDialog::rightsChanged);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_saveButton, &QPushButton::clicked, this, &NewUserDialog::save);
+    // The design's size, or more when a larger desktop font needs it.
+    setFixedSize(QSize(403, 182).expandedTo(sizeHint()));
 }
 
 int NewUserDialog::rightsPosition() const

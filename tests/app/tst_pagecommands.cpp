@@ -1,5 +1,6 @@
 #include "shellfixture.h"
 
+#include "components/mnemonics.h"
 #include "core/settingsfile.h"
 #include "data/clientdataset.h"
 #include "testworld.h"
@@ -218,7 +219,7 @@ private slots:
         MainWindow *fm = m_shell->fm.get();
         auto *action = fm->findChild<QAction *>(item);
         QVERIFY(action);
-        QCOMPARE(action->text(), caption);
+        QCOMPARE(withoutMnemonic(action->text()), caption);
         QCOMPARE(action->shortcut(), QKeySequence(shortcut));
         auto *parent = fm->findChild<QMenu *>(menu);
         QVERIFY(parent);
@@ -231,13 +232,13 @@ private slots:
         auto *bar = fm->findChild<QMenuBar *>(QStringLiteral("MainMenu"));
         QStringList top;
         for (QAction *a : bar->actions())
-            top << a->text();
+            top << withoutMnemonic(a->text());
         QCOMPARE(top, (QStringList{QStringLiteral("File"), QStringLiteral("Tools"), QStringLiteral("Open"),
                                    QStringLiteral("Video tutorials"), QStringLiteral("Help")}));
         const auto texts = [fm](const char *menu) {
             QStringList list;
             for (QAction *a : fm->findChild<QMenu *>(QLatin1String(menu))->actions())
-                list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                list << (a->isSeparator() ? QStringLiteral("-") : withoutMnemonic(a->text()));
             return list;
         };
         QCOMPARE(texts("File1"),

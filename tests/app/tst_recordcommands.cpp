@@ -459,7 +459,7 @@ private slots:
         row("antibody", {"MenuItem16", "MenuItem17", "MenuItem18", "AddtoCustomlist2"}, main);
         row("plasmid", {"MenuItem19", "MenuItem20", "MenuItem21", "AddtoCustomlist3"}, main);
         row("inventory", {"MenuItem293", "MenuItem294", "MenuItem295", "MenuItem301"}, main);
-        row("species", {"Highlight1", "On2", "Off2"}, main.mid(0, 5));
+        row("species", {"Highlight1", "On2", "Off2"}, main.mid(0, 6));
     }
     void popupMenus()
     {

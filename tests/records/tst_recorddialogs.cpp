@@ -4,6 +4,7 @@
 #include "components/keyedcombobox.h"
 #include "core/fieldtext.h"
 #include "darkpalette.h"
+#include "records/dialogplacement.h"
 #include "records/dialogspecs.h"
 #include "records/recorddialogs.h"
 #include "recordtesting.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 
 using namespace brevanta;
@@ -97,6 +99,12 @@ QString focusedControl(RecordDialog &d)
     return w ? w->objectName() : QString();
 }
 
+// Where the dialog puts the rectangles of its design, in its own font.
+DialogPlacement placementOf(const RecordDialog &d, Kind kind, bool edit)
+{
+    return DialogPlacement(dialogSpec(kind, edit), d.fontMetrics());
+}
+
 } // namespace
 
 class TestRecordDialogs : public QObject
@@ -119,28 +127,30 @@ private slots:
                                .replace(QStringLiteral("TEdit"), QStringLiteral("TNew"))
                                .replace(QStringLiteral("TNewLocationForm"), QStringLiteral("TNewStorageForm")))));
         QCOMPARE(d->windowTitle(), QString::fromLatin1(c.caption));
-        QCOMPARE(d->size(), QSize(c.width, c.height));
+        const DialogPlacement place = placementOf(*d, c.kind, c.edit);
+        QCOMPARE(d->size(), QSize(place.width(), place.height()));
+        QCOMPARE(place.height(), place.scaled(c.height));
+        QCOMPARE(place.width(), place.scaled(c.width) + place.leftShift() + place.rightShift());
         QCOMPARE(d->minimumSize(), d->maximumSize());
-        QCOMPARE(d->font().family(), QStringLiteral("Tahoma"));
-        QCOMPARE(d->font().pixelSize(), 11);
+        QCOMPARE(d->font(), QApplication::font()); // the desktop's font, no family of its own
         QCOMPARE(d->palette().color(QPalette::Window), QColor(Qt::white));
 
         auto *strip = d->findChild<QWidget *>(QStringLiteral("Image3"));
         QVERIFY(strip);
-        QCOMPARE(strip->geometry(), QRect(0, 0, c.width, 18));
+        QCOMPARE(strip->geometry(), QRect(0, 0, place.width(), place.scaled(18)));
         auto *panel = d->findChild<QWidget *>(QStringLiteral("Panel6"));
         QVERIFY(panel);
-        QCOMPARE(panel->geometry(), QRect(0, c.panelY, c.width, 43));
+        QCOMPARE(panel->geometry(), QRect(0, place.scaled(c.panelY), place.width(), place.scaled(43)));
         QVERIFY(d->findChild<QWidget *>(QStringLiteral("Image8")));
         QCOMPARE(d->cancelButton()->objectName(), QStringLiteral("Button22"));
         QCOMPARE(d->cancelButton()->text(), QStringLiteral("Cancel"));
-        QCOMPARE(d->cancelButton()->size(), QSize(99, 37));
+        QCOMPARE(d->cancelButton()->size(), QSize(place.scaled(99), place.scaled(37)));
         QCOMPARE(d->saveButton()->objectName(), QStringLiteral("Button23"));
         QCOMPARE(d->saveButton()->text(), QStringLiteral("Save"));
-        QCOMPARE(d->saveButton()->size(), QSize(107, 37));
+        QCOMPARE(d->saveButton()->size(), QSize(place.scaled(107), place.scaled(37)));
         QVERIFY(d->cancelButton()->x() < d->saveButton()->x());
         if (c.kind == Kind::Strain)
-            QCOMPARE(d->saveButton()->x(), 494);
+            QCOMPARE(d->saveButton()->x(), place.width() - place.scaled(113)); // 494 at the design font
         for (QPushButton *b : {d->cancelButton(), d->saveButton()}) {
             QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(!b->isDefault());
@@ -156,13 +166,13 @@ private slots:
         const DialogCase &c = dialogCases()[index];
         std::unique_ptr<RecordDialog> d(createRecordDialog(c.kind, c.edit));
         const DialogSpec &spec = dialogSpec(c.kind, c.edit);
+        const DialogPlacement place(spec, d->fontMetrics());
         for (const ControlSpec &ctl : spec.controls) {
             const QString name = QString::fromLatin1(ctl.name);
             QWidget *w = d->control(name);
             QVERIFY2(w, ctl.name);
             QCOMPARE(w->objectName(), name);
-            QCOMPARE(w->pos(), QPoint(ctl.x, ctl.y));
-            QCOMPARE(w->width(), ctl.w);
+            QCOMPARE(w->geometry(), place.control(ctl));
             switch (ctl.type) {
             case Ctl::Text:
             case Ctl::Number:
@@ -187,31 +197,63 @@ private slots:
                 auto *label = d->findChild<QLabel *>(name + QStringLiteral("Label"));
                 QVERIFY2(label, ctl.caption);
                 QCOMPARE(label->text(), QString::fromLatin1(ctl.caption));
-                QCOMPARE(label->x(), spec.labelX(ctl));
-                QCOMPARE(label->y(), ctl.y + 3);
+                QCOMPARE(label->pos(), place.label(ctl, label->height()));
+                // The caption fits before its field, and inside the dialog.
+                QVERIFY2(label->geometry().right() < w->x(), ctl.caption);
+                QVERIFY2(label->width() >= label->sizeHint().width(), ctl.caption);
+                QVERIFY2(d->rect().contains(label->geometry()), ctl.caption);
             }
         }
     }
 
+    // At the design font, with captions that fit, the dialog is the table itself.
+    void designPlacement_data() { addDialogRows(); }
+    void designPlacement()
+    {
+        QFETCH(int, index);
+        const DialogCase &c = dialogCases()[index];
+        const DialogSpec &spec = dialogSpec(c.kind, c.edit);
+        const DialogPlacement place(spec, DialogPlacement::kDesignFontHeight, [](const char *) { return 20; });
+        QCOMPARE(place.scale(), 1.0);
+        QCOMPARE(QSize(place.width(), place.height()), QSize(c.width, c.height));
+        QCOMPARE(place.panelY(), c.panelY);
+        for (const ControlSpec &ctl : spec.controls) {
+            QCOMPARE(place.control(ctl), QRect(ctl.x, ctl.y, ctl.w, ctl.h > 0 ? ctl.h : 21));
+            if (ctl.caption)
+                QCOMPARE(place.label(ctl, 15), QPoint(spec.labelX(ctl), ctl.y + 3));
+        }
+        // A caption too wide for its column moves the fields, never the labels.
+        const DialogPlacement wide(spec, 28, [](const char *caption) { return int(std::strlen(caption)) * 30; });
+        QCOMPARE(wide.scale(), 2.0);
+        QVERIFY(wide.leftShift() > 0);
+        for (const ControlSpec &ctl : spec.controls)
+            if (ctl.caption)
+                QVERIFY2(wide.label(ctl, 30).x() + int(std::strlen(ctl.caption)) * 30 < wide.control(ctl).x(),
+                         ctl.caption);
+    }
+
     void tableFacts()
     {
-        // A few places checked against the design directly.
+        // A few places checked against the design directly, as the dialog
+        // lays the design out in its font.
         std::unique_ptr<RecordDialog> strain(createRecordDialog(Kind::Strain, false));
-        QCOMPARE(strain->control(QStringLiteral("StrainPlasmidCB"))->geometry().topLeft(), QPoint(88, 131));
-        QCOMPARE(strain->control(QStringLiteral("StrainPlasmidCB"))->width(), 121);
-        QCOMPARE(strain->control(QStringLiteral("AddPlasmidButton"))->geometry(), QRect(215, 129, 58, 25));
+        const DialogPlacement sp = placementOf(*strain, Kind::Strain, false);
+        QCOMPARE(strain->control(QStringLiteral("StrainPlasmidCB"))->geometry(), sp.map(QRect(88, 131, 121, 21)));
+        QCOMPARE(strain->control(QStringLiteral("AddPlasmidButton"))->geometry(), sp.map(QRect(215, 129, 58, 25)));
         QCOMPARE(qobject_cast<QPushButton *>(strain->control(QStringLiteral("AddPlasmidButton")))->text(),
                  QStringLiteral("Add"));
         QVERIFY(!strain->control(QStringLiteral("AddPlasmidButton"))->isEnabled());
-        QCOMPARE(strain->control(QStringLiteral("COMMENT2"))->geometry().topLeft(), QPoint(88, 297));
-        QCOMPARE(strain->control(QStringLiteral("COMMENT2"))->width(), 505);
-        QCOMPARE(strain->findChild<QLabel *>(QStringLiteral("strainpositionLabel"))->x(), 312);
+        QCOMPARE(strain->control(QStringLiteral("COMMENT2"))->geometry(), sp.map(QRect(88, 297, 505, 21)));
+        QCOMPARE(strain->findChild<QLabel *>(QStringLiteral("strainpositionLabel"))->x(),
+                 sp.scaled(312) + sp.leftShift());
 
         std::unique_ptr<RecordDialog> plasmid(createRecordDialog(Kind::Plasmid, false));
         std::unique_ptr<RecordDialog> plasmidEdit(createRecordDialog(Kind::Plasmid, true));
+        const DialogPlacement pp = placementOf(*plasmid, Kind::Plasmid, false);
+        const DialogPlacement pe = placementOf(*plasmidEdit, Kind::Plasmid, true);
         for (const char *name : {"REFERENCE", "OTHERMARKER"}) {
-            QCOMPARE(plasmid->control(QString::fromLatin1(name))->x(), 392);
-            QCOMPARE(plasmidEdit->control(QString::fromLatin1(name))->x(), 391);
+            QCOMPARE(plasmid->control(QString::fromLatin1(name))->x(), pp.map(QRect(392, 0, 1, 1)).x());
+            QCOMPARE(plasmidEdit->control(QString::fromLatin1(name))->x(), pe.map(QRect(391, 0, 1, 1)).x());
         }
 
         std::unique_ptr<RecordDialog> inventory(createRecordDialog(Kind::Inventory, false));
@@ -221,17 +263,20 @@ private slots:
         QDateEdit *picker = inventory->datePicker(QStringLiteral("DOP"));
         QCOMPARE(picker->date(), QDate(2013, 3, 11));
         QVERIFY(picker->calendarPopup());
-        QCOMPARE(picker->geometry().topLeft(), QPoint(376, 180));
-        QCOMPARE(picker->width(), 81);
+        const DialogPlacement ip = placementOf(*inventory, Kind::Inventory, false);
+        const DialogPlacement ie = placementOf(*inventoryEdit, Kind::Inventory, true);
+        QCOMPARE(picker->geometry(), ip.map(QRect(376, 180, 81, 21)));
         QVERIFY(picker->isVisible());
         QVERIFY(!inventory->control(QStringLiteral("DateEdit")));
         QVERIFY(!inventoryEdit->datePicker(QStringLiteral("DOP"))->isVisible());
         QLineEdit *dateEdit = inventoryEdit->edit(QStringLiteral("DateEdit"));
         QVERIFY(dateEdit && dateEdit->isVisible());
-        QCOMPARE(dateEdit->geometry(), QRect(376, 180, 65, 21));
+        QCOMPARE(dateEdit->geometry(), ie.map(QRect(376, 180, 65, 21)));
         QCOMPARE(dateEdit->text(), QStringLiteral("2000-00-00"));
         QCOMPARE(inventoryEdit->findChild<QLabel *>(QStringLiteral("DOPLabel"))->text(), QStringLiteral("Purchased:"));
-        QCOMPARE(inventoryEdit->findChild<QLabel *>(QStringLiteral("DOPLabel"))->y(), 183);
+        const QLabel *dop = inventoryEdit->findChild<QLabel *>(QStringLiteral("DOPLabel"));
+        QCOMPARE(dop->y(),
+                 ie.map(QRect(376, 180, 65, 21)).y() + (ie.scaled(21) - dop->height()) / 2); // 183 at the design font
         QVERIFY(inventoryEdit->findChild<QLabel *>(QStringLiteral("DOPLabel"))->isVisible());
     }
 

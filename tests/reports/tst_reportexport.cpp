@@ -270,14 +270,14 @@ private slots:
         QCOMPARE(CsvReportWriter::quoted(value), quoted);
     }
 
-    // The spreadsheet holds what the CSV holds, without the title: the
-    // column captions, then one row per record (read back with the import's reader).
+    // The spreadsheet holds what the CSV holds: the column captions, then one
+    // row per record (read back with the import's reader).
     void xlsxHoldsTheCsvRows()
     {
         const QString csv = write(QStringLiteral("CustomReport"), ExportFormat::Csv, QStringLiteral("sheet.csv"));
         const QString xlsx = write(QStringLiteral("CustomReport"), ExportFormat::Xlsx, QStringLiteral("sheet.xlsx"));
         QList<QStringList> expected =
-            SheetFile::parseCsv(QString::fromUtf8(readAll(csv)).mid(1), QLatin1Char(';')).mid(1);
+            SheetFile::parseCsv(QString::fromUtf8(readAll(csv)), QLatin1Char(';'));
         for (QStringList &row : expected) {
             for (QString &cell : row)
                 cell.replace(QLatin1Char('\n'), QLatin1Char(' '));

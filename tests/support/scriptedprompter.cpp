@@ -112,6 +112,29 @@ bool ScriptedPrompter::startProgram(const QString &program, const QStringList &a
     return true;
 }
 
+namespace
+{
+class ScriptedProgress : public WorkProgress
+{
+public:
+    explicit ScriptedProgress(ScriptedPrompter &p) : m_p(p) {}
+    bool step(int done, int) override
+    {
+        ++m_p.progressSteps;
+        return m_p.cancelProgressAt <= 0 || done < m_p.cancelProgressAt;
+    }
+
+private:
+    ScriptedPrompter &m_p;
+};
+} // namespace
+
+std::unique_ptr<WorkProgress> ScriptedPrompter::progress(const QString &title)
+{
+    progressTitles << title;
+    return std::make_unique<ScriptedProgress>(*this);
+}
+
 QStringList ScriptedPrompter::texts(const QString &kind) const
 {
     QStringList out;

@@ -36,6 +36,11 @@ public:
     // accepted as it opens (all pages, not opened afterwards).
     QList<std::optional<ExportOptions>> exportAnswers;
     int unanswered = 0;
+    // Progress boxes: their titles, and the step at which the user presses
+    // Cancel (0: never). Progress is not one of the texts shown.
+    QStringList progressTitles;
+    int cancelProgressAt = 0;
+    int progressSteps = 0; // steps told to every box so far
     // Called after each text is recorded and before it is answered (a test
     // changes the world while a box is open: a share comes back, a server stops).
     std::function<void(const Shown &)> onShown;
@@ -52,6 +57,7 @@ public:
     std::optional<ExportOptions> exportOptions(const QString &format) override;
     bool openUrl(const QString &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
+    std::unique_ptr<WorkProgress> progress(const QString &title) override;
 
     QStringList texts(const QString &kind) const;
     QStringList messages() const { return texts(QStringLiteral("message")); }

@@ -260,6 +260,8 @@ private slots:
         TestWorld w;
         w.openData();
         w.exec(QStringLiteral("DROP TABLE PROGRAMINFO"));
+        // An older database: no change log yet, whose trigger reads the column.
+        w.exec(QStringLiteral("DROP TRIGGER USERACCOUNT_HISTORY"));
         w.exec(QStringLiteral("ALTER TABLE USERACCOUNT DROP PWD"));
         w.exec(QStringLiteral("ALTER TABLE USERACCOUNT ADD PWD VARCHAR(50)"));
         w.exec(QStringLiteral("UPDATE USERACCOUNT SET PWD = 'old' WHERE NAME = 'admin'"));

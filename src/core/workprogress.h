@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/errors.h"
+
+#include <QString>
+
+namespace brevanta
+{
+
+// The progress of long work the user may stop: shown by the dialog interface
+// (a progress box with "page x of y" and Cancel in the program, a script in
+// tests). The work calls step() after each part; false means stop.
+class WorkProgress
+{
+public:
+    virtual ~WorkProgress() = default;
+    // done of total parts are finished; false once the user cancelled.
+    virtual bool step(int done, int total) = 0;
+};
+
+// Long work the user stopped: nothing of it was kept. Commands end quietly
+// on it; shown anyway, its text says what happened.
+class Cancelled : public AppError
+{
+public:
+    explicit Cancelled(const QString &what) : AppError(what + QStringLiteral(" was cancelled; nothing was written.")) {}
+};
+
+} // namespace brevanta
