@@ -16,6 +16,10 @@
 #include "records/recorddialogs.h"
 #include "records/recordstatements.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
 #include <memory>
 
 namespace brevanta
@@ -93,6 +97,46 @@ QString useRefusal(const RecordKind &k, const ClientDataset &rows, int row, Stat
     const QString last = counts.takeLast();
     const QString list = counts.isEmpty() ? last : counts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
     return s(uses.refusal).arg(name, list);
+}
+
+// A guarded write that changed nothing while the row is still there: another
+// user changed it since it was read.
+struct ChangedMeanwhile {
+    qint64 version;
+};
+
+// A field's value as the dialog shows it: a list's text, a box's text.
+QString shownText(const RecordDialog &dialog, const QString &column)
+{
+    QWidget *w = dialog.columnControl(column);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *date = qobject_cast<QDateEdit *>(w))
+        return date->text();
+    return dialog.values().value(column).toString();
+}
+
+// One line per column whose value differs between what was read and what is
+// stored now: the caption, the value of mine and the other user's value.
+QStringList differences(const ColumnValues &before, const RecordDialog &mine, const RecordDialog &theirs,
+                        const QStringList &columns)
+{
+    const ColumnValues now = theirs.values();
+    QStringList lines;
+    for (const QString &column : columns) {
+        if (!before.contains(column) || before.value(column) == now.value(column))
+            continue;
+        lines << QStringLiteral("%1: yours \"%2\", the other user's \"%3\"")
+                     .arg(mine.columnCaption(column), shownText(mine, column), shownText(theirs, column));
+    }
+    return lines;
+}
+
+QString recordName(const RecordKind &k, int id)
+{
+    return QStringLiteral("%1, ID %2").arg(s(k.table)).arg(id);
 }
 
 } // namespace
@@ -317,18 +361,29 @@ ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &s
     }
 }
 
-void RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed)
+ColumnValues RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed)
 {
-    write(k, RecordStatements::insertNew(k), entries, -1, proposed);
+    return write(k, RecordStatements::insertNew(k), entries, -1, proposed);
 }
 
-QVariant RecordWorkflow::writeEdit(const RecordKind &k, int id, const ColumnValues &entries)
+QVariant RecordWorkflow::writeEdit(const RecordKind &k, int id, const ColumnValues &entries,
+                                   std::optional<qint64> version)
 {
-    const QString record = QStringLiteral("%1, ID %2").arg(s(k.table)).arg(id);
+    const QString record = recordName(k, id);
     int affected = 0;
     ColumnValues bound;
     try {
-        bound = write(k, RecordStatements::update(k, id), entries, -1, QString(), &affected);
+        if (version) {
+            ColumnValues guarded = entries;
+            guarded.insert(QStringLiteral("RDB$RECORD_VERSION"), *version);
+            bound =
+                write(k, RecordStatements::guarded(RecordStatements::update(k, id)), guarded, -1, QString(), &affected);
+            if (affected == 0)
+                if (const std::optional<qint64> now = recordVersion(k, id))
+                    throw ChangedMeanwhile{*now};
+        } else {
+            bound = write(k, RecordStatements::update(k, id), entries, -1, QString(), &affected);
+        }
     } catch (const DbError &e) {
         if (Connection::classify(e.engineText()) != Connection::Failure::UpdateConflict)
             throw;
@@ -345,6 +400,73 @@ QVariant RecordWorkflow::writeEdit(const RecordKind &k, int id, const ColumnValu
     return k.relocateColumn ? bound.value(s(k.relocateColumn)) : QVariant(id);
 }
 
+std::optional<qint64> RecordWorkflow::recordVersion(const RecordKind &k, int id) const
+{
+    StatementQuery &q = *m_dmod.utilQuery();
+    q.setSql(QStringLiteral("SELECT RDB$RECORD_VERSION AS ROW_VERSION FROM %1 WHERE ID = :ID").arg(s(k.table)));
+    q.setParam(QStringLiteral("ID"), id);
+    q.open();
+    std::optional<qint64> version;
+    if (!q.eof())
+        version = q.value(QStringLiteral("ROW_VERSION")).toLongLong();
+    q.close();
+    return version;
+}
+
+std::unique_ptr<RecordDialog> RecordWorkflow::shownRow(Kind kind, int row)
+{
+    std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, true, nullptr));
+    fillCombos(*dialog);
+    fillFromRow(*dialog, *m_dmod.dataset(kind), row);
+    return dialog;
+}
+
+std::unique_ptr<RecordDialog> RecordWorkflow::storedRow(Kind kind, int id)
+{
+    m_dmod.reloadAndRelocate(kind, QStringLiteral("ID"), id);
+    const ClientDataset &rows = *m_dmod.dataset(kind);
+    const int row = rows.findRow(rows.fieldIndex(QStringLiteral("ID")), id);
+    return row < 0 ? nullptr : shownRow(kind, row);
+}
+
+bool RecordWorkflow::saveEditChecked(const RecordKind &k, RecordDialog &dialog, ColumnValues &read,
+                                     std::optional<qint64> &version, const ColumnValues &entries, QVariant &relocate)
+{
+    const int id = dialog.recordId();
+    QStringList columns;
+    for (const StatementParam &p : RecordStatements::update(k, id).params)
+        columns << p.column;
+    for (;;) {
+        try {
+            relocate = writeEdit(k, id, entries, version);
+            return true;
+        } catch (const ChangedMeanwhile &changed) {
+            version = changed.version;
+            std::unique_ptr<RecordDialog> theirs = storedRow(k.kind, id);
+            if (!theirs)
+                continue; // deleted just now: the next write says so
+            const QStringList lines = differences(read, dialog, *theirs, columns);
+            if (lines.isEmpty())
+                continue; // the other change left every field of this dialog as read
+            const int answer = prompter().choice(
+                QStringLiteral("Another user changed this record (%1) while you were editing it:\n\n%2\n\nYour "
+                               "entries are kept. \"Keep editing\" puts the other user's values into the fields "
+                               "you did not change; \"Overwrite\" stores your entries over the other user's.")
+                    .arg(recordName(k, id), lines.join(QLatin1Char('\n'))),
+                {QStringLiteral("Keep editing"), QStringLiteral("Overwrite")});
+            if (answer == 1)
+                continue;
+            const ColumnValues now = theirs->values();
+            for (const QString &column : columns)
+                if (read.contains(column) && entries.value(column) == read.value(column) &&
+                    now.value(column) != read.value(column))
+                    dialog.setValue(column, now.value(column));
+            read = now;
+            return false;
+        }
+    }
+}
+
 void RecordWorkflow::reloadToLastRow(Kind kind)
 {
     m_dmod.reload(kind);
@@ -359,14 +481,14 @@ void RecordWorkflow::reloadAfterEdit(const RecordKind &k, int id, const QVariant
         m_dmod.reloadAndRelocate(k.kind, QStringLiteral("ID"), id);
 }
 
-bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<void(const ColumnValues &)> &write)
+bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<bool(const ColumnValues &)> &write)
 {
     for (;;) {
         if (m_context.showModal(dialog) != QDialog::Accepted)
             return false;
         try {
-            write(dialog.values());
-            return true;
+            if (write(dialog.values()))
+                return true;
         } catch (const AppError &e) {
             // Nothing was written: show why and give the entries back.
             reportDatabaseError(m_dmod, prompter(), e, true);
@@ -403,10 +525,24 @@ void RecordWorkflow::create(Kind kind)
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::insertNew(k);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
+        const QString proposed = d->property(kProposedNumber).toString();
+        QString told;
         if (runDialog(*dialog, [&](const ColumnValues &entries) {
-                writeNew(k, entries, d->property(kProposedNumber).toString());
-            }))
+                const ColumnValues bound = writeNew(k, entries, proposed);
+                // An untouched proposal another workstation took meanwhile was stored as the next number.
+                if (const RecordColumn *number = k.numberColumn(); number && !proposed.isEmpty()) {
+                    const QString column = number->columnName().toUpper();
+                    const QString stored = bound.value(column).toString();
+                    if (entries.value(column).toString() == proposed && !stored.isEmpty() && stored != proposed)
+                        told = QStringLiteral("Saved as %1 %2: number %3 was taken meanwhile.")
+                                   .arg(s(k.naming.noun), stored, proposed);
+                }
+                return true;
+            })) {
             reloadToLastRow(kind);
+            if (!told.isEmpty())
+                prompter().message(told);
+        }
     });
 }
 
@@ -439,8 +575,13 @@ void RecordWorkflow::editCurrent(Kind kind)
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::update(k, id);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
+        // The row changes only while it is still what the dialog read.
+        std::optional<qint64> version = recordVersion(k, id);
+        ColumnValues read = dialog->values();
         QVariant relocate;
-        if (runDialog(*dialog, [&](const ColumnValues &entries) { relocate = writeEdit(k, id, entries); }))
+        if (runDialog(*dialog, [&](const ColumnValues &entries) {
+                return saveEditChecked(k, *d, read, version, entries, relocate);
+            }))
             reloadAfterEdit(k, id, relocate);
     });
 }
@@ -528,10 +669,36 @@ void RecordWorkflow::remove(Kind kind)
             prompter().message(refusal);
             return;
         }
+        const int id = rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")));
+        std::optional<qint64> version = recordVersion(k, id);
+        std::unique_ptr<RecordDialog> asked = shownRow(kind, row);
         if (!prompter().question(deleteQuestion(k, rows, row)))
             return;
-        write(k, RecordStatements::remove(k),
-              {{QStringLiteral("ID"), rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")))}}, -1);
+        // The row goes only while it is still what the question named; a row
+        // another user changed meanwhile is shown and asked about again.
+        while (version) {
+            int affected = 0;
+            write(k, RecordStatements::guarded(RecordStatements::remove(k)),
+                  {{QStringLiteral("ID"), id}, {QStringLiteral("RDB$RECORD_VERSION"), *version}}, -1, QString(),
+                  &affected);
+            if (affected > 0)
+                break;
+            version = recordVersion(k, id);
+            std::unique_ptr<RecordDialog> now = version ? storedRow(kind, id) : nullptr;
+            if (!now)
+                break; // deleted by the other user
+            const QStringList columns = asked->values().keys();
+            QStringList lines = differences(asked->values(), *asked, *now, columns);
+            for (QString &line : lines)
+                line.replace(QStringLiteral(": yours \""), QStringLiteral(": was \""))
+                    .replace(QStringLiteral("the other user's"), QStringLiteral("now"));
+            if (!lines.isEmpty() &&
+                !prompter().question(QStringLiteral("Another user changed this record (%1) after you chose to delete "
+                                                    "it:\n\n%2\n\nDo you still want to delete it permanently?")
+                                         .arg(recordName(k, id), lines.join(QLatin1Char('\n')))))
+                return;
+            asked = std::move(now);
+        }
         m_dmod.reload(kind);
     });
 }
