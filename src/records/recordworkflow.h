@@ -111,6 +111,10 @@ private:
     // Reloads the kind keeping the row of id current; the row as the dialog
     // shows it, or nullptr when it is gone.
     std::unique_ptr<RecordDialog> storedRow(Kind kind, int id);
+    // Deletes the row of id while it is still the version the question named
+    // (asked: the row as it was shown); a row changed meanwhile is shown and
+    // asked about again. False when the user keeps it.
+    bool removeGuarded(const RecordKind &k, int id, std::optional<qint64> version, std::unique_ptr<RecordDialog> asked);
     // Saves an edit dialog's entries, asking what to do when another user
     // changed the row since read; false brings the dialog back.
     bool saveEditChecked(const RecordKind &k, RecordDialog &dialog, ColumnValues &read, std::optional<qint64> &version,
