@@ -420,18 +420,28 @@ void RecordWorkflow::editCurrent(Kind kind)
         }
         if (!passes(k.gates.edit))
             return;
-        const int row = m_context.currentRow(kind, rows);
+        int row = m_context.currentRow(kind, rows);
         if (row < 0)
             return;
+        // The version first, then the row as stored now: a grid that does not
+        // show another workstation's change yet must not fill the dialog with
+        // the old values (the save would then write them back over it).
+        const int idField = rows.fieldIndex(QStringLiteral("ID"));
+        const int id = rows.intValue(row, idField);
+        std::optional<qint64> version = recordVersion(k, id);
+        if (version) {
+            m_dmod.reloadAndRelocate(kind, QStringLiteral("ID"), id);
+            row = rows.findRow(idField, id);
+            if (row < 0)
+                return;
+        }
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, true, m_context.dialogOwner()));
         fillCombos(*dialog);
         fillFromRow(*dialog, rows, row);
-        const int id = dialog->recordId();
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::update(k, id);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
         // The row changes only while it is still what the dialog read.
-        std::optional<qint64> version = recordVersion(k, id);
         ColumnValues read = dialog->values();
         QVariant relocate;
         if (runDialog(*dialog, [&](const ColumnValues &entries) {

@@ -401,6 +401,34 @@ private slots:
                  QStringLiteral("MATa/3"));
     }
 
+    // B's grid does not show A's saved change yet: B's edit dialog opens on
+    // the row as stored, so B's save keeps A's change without a question.
+    void staleGridOpensStoredRow()
+    {
+        TestWorld w(false);
+        const QString path = newServerDatabase(w);
+        DataModule &a = w.openData();
+        w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID, COMMENT1, KEYWORD) VALUES "
+                              "(1, 'shared', 1, 0, 'old comment', 'old keyword')"));
+        a.loadData();
+        std::unique_ptr<DataModule> b = secondWorkstation(path);
+        ScriptedContext ca, cb;
+        RecordWorkflow wa(a, ca), wb(*b, cb);
+        ca.scripts << saveWith({{QStringLiteral("COMMENT1"), QStringLiteral("A's comment")}});
+        wa.editCurrent(Kind::Strain);
+        QString shown;
+        cb.scripts << [&](RecordDialog &dlg) {
+            shown = dlg.text(QStringLiteral("COMMENT1"));
+            typeInto(dlg, QStringLiteral("KEYWORD"), QStringLiteral("B's keyword"));
+            clickSave(dlg);
+        };
+        wb.editCurrent(Kind::Strain);
+        QCOMPARE(shown, QStringLiteral("A's comment"));
+        QCOMPARE(w.prompter.shown.size(), 0);
+        QCOMPARE(w.scalar(QStringLiteral("SELECT COMMENT1 || '/' || KEYWORD FROM STRAINS")).toString(),
+                 QStringLiteral("A's comment/B's keyword"));
+    }
+
     // A's delete question is up while B changes the row: A is shown the
     // change and asked again; "No" keeps the row, "Yes" deletes it.
     void deleteOfChangedRow_data()
