@@ -12,6 +12,7 @@
 #include "components/populate.h"
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "data/connection.h"
 #include "data/statementquery.h"
 #include "users/session.h"
 
@@ -184,8 +185,10 @@ void SearchBar::search()
 
 void SearchBar::searchTextChanged()
 {
-    // Typing does not search; emptying the box shows every row again.
-    if (m_searchEdit->text().isEmpty())
+    // Typing does not search; emptying the box shows every row again, except
+    // on a lost connection: then the search waits for Return or "Go", and
+    // asks once, rather than at each keystroke that empties the box.
+    if (m_searchEdit->text().isEmpty() && !Connection::isLost(m_host.dmod().connectionName()))
         search();
 }
 

@@ -69,6 +69,10 @@ bool reportDatabaseError(DataModule &dmod, Prompter &prompter, const AppError &e
                                .arg(where, again.message()));
         }
     }
+    // Until connected again, the connection counts as lost: a search the
+    // program would run by itself (an emptied search box) waits for the user.
+    if (!back)
+        Connection::setLost(dmod.connectionName(), true);
     g_asking = false;
     foldUntilIdle();
     return back;

@@ -40,7 +40,8 @@ const QRegularExpression &insertPattern()
 const QRegularExpression &byIdPattern()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(?:UPDATE\s+(\w+)\s+SET\s.*|DELETE\s+FROM\s+(\w+))\s+WHERE\s+ID\s*=\s*(\d+|:\w+)\s*$)"),
+        QStringLiteral(R"(^\s*(?:UPDATE\s+(\w+)\s+SET\s.*|DELETE\s+FROM\s+(\w+))\s+WHERE\s+ID\s*=\s*(\d+|:\w+))"
+                       R"((?:\s+AND\s+RDB\$RECORD_VERSION\s*=\s*:\w+)?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re;
 }

@@ -39,7 +39,7 @@ void BrowseQuery::forEachRow(const std::function<void(const BrowseRow &)> &rowFn
 {
     const QString statement = text();
     if (!Connection::isOpen(m_connection))
-        throw DbError(QStringLiteral("The database is not open."), statement);
+        throw Connection::notOpen(m_connection, statement);
     FbStatement st(Connection::database(m_connection), FbStatement::Access::ReadOnly);
     st.prepare(statement);
     st.execute();
@@ -202,7 +202,7 @@ int ClientDataset::appendRows(FbStatement &st, Storage &storage)
 void ClientDataset::refresh()
 {
     if (!Connection::isOpen(m_query->connectionName()))
-        throw DbError(QStringLiteral("The database is not open."), m_query->text());
+        throw Connection::notOpen(m_query->connectionName(), m_query->text());
     const BrowseShape shape = BrowseShape::parse(m_query->sql());
     if (m_active && shape.simple) {
         try {
@@ -218,7 +218,7 @@ void ClientDataset::refresh()
 void ClientDataset::refreshInFull()
 {
     if (!Connection::isOpen(m_query->connectionName()))
-        throw DbError(QStringLiteral("The database is not open."), m_query->text());
+        throw Connection::notOpen(m_query->connectionName(), m_query->text());
     const BrowseShape shape = BrowseShape::parse(m_query->sql());
     // The counter before the rows: a change by anyone after it shows as a
     // counter that moved more than this program's own changes.

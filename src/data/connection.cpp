@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 
 namespace brevanta
@@ -16,6 +17,7 @@ namespace Connection
 namespace
 {
 QHash<QString, QString> g_paths;
+QSet<QString> g_lost;
 QString g_user;
 QString g_password;
 
@@ -110,6 +112,27 @@ void open(const QString &path, const QString &name)
         throw DbError(engineText(db.lastError()), QString());
     g_paths.insert(name, path);
     qCDebug(lcDb).noquote() << "opened" << name;
+    g_lost.remove(name);
+}
+
+void setLost(const QString &name, bool lost)
+{
+    if (lost)
+        g_lost.insert(name);
+    else
+        g_lost.remove(name);
+}
+
+bool isLost(const QString &name)
+{
+    return g_lost.contains(name);
+}
+
+DbError notOpen(const QString &name, const QString &statement)
+{
+    if (g_lost.contains(name))
+        return DbError(QStringLiteral("Connection lost: the database is not connected."), statement);
+    return DbError(QStringLiteral("The database is not open."), statement);
 }
 
 void close(const QString &name)

@@ -7,6 +7,8 @@
 namespace brevanta
 {
 
+class DbError;
+
 // The program's connection to its database. A local path opens the file with
 // Firebird in embedded mode, inside this process, as "sysdba"; a server path
 // ("host:/path/file.fdb", "host/port:/path/file.fdb", "host:alias") talks to
@@ -38,6 +40,14 @@ void close(const QString &name = defaultName());
 bool isOpen(const QString &name = defaultName());
 QString path(const QString &name = defaultName());
 QSqlDatabase database(const QString &name = defaultName());
+// A connection that was lost (the server stopped, the network cut) and not
+// opened again since: its statements fail as a lost connection, so every
+// command offers to connect again. Opening the connection clears the mark.
+void setLost(const QString &name, bool lost);
+bool isLost(const QString &name = defaultName());
+// The error of a statement on a connection that is not open: a lost
+// connection when marked so, else "The database is not open.".
+DbError notOpen(const QString &name, const QString &statement);
 
 // What an engine error means for the user.
 enum class Failure {

@@ -250,7 +250,13 @@ void DataModule::reconnect()
     for (StatementQuery *q : findChildren<StatementQuery *>())
         q->close();
     Connection::close(m_connection);
-    openConnection(path);
+    try {
+        openConnection(path);
+    } catch (const AppError &) {
+        // Still a lost connection: the next command offers to connect again.
+        Connection::setLost(m_connection, true);
+        throw;
+    }
     restoreDatasets();
 }
 

@@ -119,7 +119,7 @@ std::unique_ptr<FbStatement> StatementQuery::prepare()
 {
     const QString statement = text();
     if (!Connection::isOpen(m_connection))
-        throw DbError(QStringLiteral("The database is not open."), statement);
+        throw Connection::notOpen(m_connection, statement);
     const ParsedStatement parsed = ParsedStatement::parse(statement);
     // Every parameter needs a value before anything runs.
     for (const QString &name : parsed.names)

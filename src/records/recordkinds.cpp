@@ -56,7 +56,7 @@ std::vector<RecordKind> makeKinds()
                       {"strainposition"},
                       kStamp},
                      {{"NAME", 100}, {"STRAINPOSITION", 50}, {"TIMEADDED", 25}},
-                     {"STRAINNO", "NAME", "Name"}});
+                     {"STRAINNO", "NAME", "Name", "strain"}});
 
     // An edit sends the plasmid number as typed; the database converts it.
     kinds.push_back({Kind::Plasmid,
@@ -86,7 +86,7 @@ std::vector<RecordKind> makeKinds()
                       {"location"},
                       kStamp},
                      {{"NAME", 100}, {"TIMEADDED", 25}},
-                     {"PLASMIDNO", "NAME", "Name"}});
+                     {"PLASMIDNO", "NAME", "Name", "plasmid"}});
 
     kinds.push_back({Kind::Oligo,
                      "OLIGO",
@@ -114,7 +114,7 @@ std::vector<RecordKind> makeKinds()
                       {"location"},
                       kStamp},
                      {{"NAME", 100}, {"LENGTHBP", 100}, {"TIMEADDED", 25}},
-                     {"OLIGONO", "NAME", "Name"}});
+                     {"OLIGONO", "NAME", "Name", "oligo"}});
 
     // An antibody keeps its number: the edit leaves it alone. A new antibody
     // names no colour; its copy takes the source's.
@@ -148,7 +148,7 @@ std::vector<RecordKind> makeKinds()
                       {"color", R::Colour, O::NotInserted},
                       kStamp},
                      {{"TIMEADDED", 25}},
-                     {"ABNUMBER", "ABNAME", "Name"}});
+                     {"ABNUMBER", "ABNAME", "Name", "antibody"}});
 
     // A new item's number goes as typed (the database converts it); the
     // copy keeps its source's time stamp, names no colour and is on no
@@ -180,7 +180,7 @@ std::vector<RecordKind> makeKinds()
                       {"customid", R::Zero, O::NotInserted | O::NotUpdated},
                       {"locationid"}},
                      {},
-                     {"INVENTORYNO", "NAME", "Name"}});
+                     {"INVENTORYNO", "NAME", "Name", "inventory item"}});
 
     kinds.push_back({Kind::Species,
                      "SPECIES",
@@ -195,7 +195,7 @@ std::vector<RecordKind> makeKinds()
                      nullptr,
                      {kId, {"name", R::Entry, O::Tight}, {"comment1"}, {"comment2"}, {"reference"}, kColour},
                      {},
-                     {nullptr, "NAME", "Species"}});
+                     {nullptr, "NAME", "Species", "species"}});
 
     kinds.push_back({Kind::Location,
                      "LOCATIONS",
@@ -214,7 +214,7 @@ std::vector<RecordKind> makeKinds()
                       {"comment2", R::Entry, O::Tight},
                       {"color", R::Colour, O::Tight}},
                      {},
-                     {nullptr, "TEXT", "Location"}});
+                     {nullptr, "TEXT", "Location", "location"}});
 
     kinds.push_back({Kind::Antibiotic,
                      "SELECTION",
@@ -235,7 +235,7 @@ std::vector<RecordKind> makeKinds()
                       {"color", R::Colour, O::Tight},
                       {"abr", R::Entry, O::Tight}},
                      {},
-                     {nullptr, "TEXT", "Antibiotic"}});
+                     {nullptr, "TEXT", "Antibiotic", "antibiotic"}});
     return kinds;
 }
 

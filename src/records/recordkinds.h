@@ -106,6 +106,7 @@ struct RecordKind {
         const char *numberColumn;
         const char *nameColumn;
         const char *nameCaption;
+        const char *noun; // "strain": what one record is called in messages
     } naming;
 
     int columnWidth(const QString &column) const;

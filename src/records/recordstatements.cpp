@@ -137,6 +137,14 @@ RecordStatement remove(const RecordKind &kind)
             {{QStringLiteral("ID"), ParamSource::Entry, QStringLiteral("ID")}}};
 }
 
+RecordStatement guarded(RecordStatement statement)
+{
+    statement.text += QStringLiteral(" AND RDB$RECORD_VERSION = :ROW_VERSION");
+    statement.params.append(
+        {QStringLiteral("ROW_VERSION"), ParamSource::Entry, QStringLiteral("RDB$RECORD_VERSION")});
+    return statement;
+}
+
 RecordStatement useCount(const RecordUse &use)
 {
     const QString head = QStringLiteral("SELECT COUNT(*) AS USES FROM ") + QLatin1String(use.table) +

@@ -47,6 +47,10 @@ RecordStatement update(const RecordKind &kind, int id);
 RecordStatement duplicate(const RecordKind &kind);
 // "DELETE FROM <table> WHERE ID = :ID".
 RecordStatement remove(const RecordKind &kind);
+// An UPDATE or DELETE by ID that changes the row only while it is the version
+// read: the text plus " AND RDB$RECORD_VERSION = :ROW_VERSION", taking the
+// entry of the column "RDB$RECORD_VERSION".
+RecordStatement guarded(RecordStatement statement);
 // How many records use a row through one column: "SELECT COUNT(*) AS USES
 // FROM <table> WHERE <column> = :ID", or "... WHERE <column> CONTAINING
 // :NAME" (without regard to case) for a use by name.

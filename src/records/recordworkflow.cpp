@@ -317,32 +317,9 @@ ColumnValues RecordWorkflow::write(const RecordKind &k, const RecordStatement &s
     }
 }
 
-void RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed)
+ColumnValues RecordWorkflow::writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed)
 {
-    write(k, RecordStatements::insertNew(k), entries, -1, proposed);
-}
-
-QVariant RecordWorkflow::writeEdit(const RecordKind &k, int id, const ColumnValues &entries)
-{
-    const QString record = QStringLiteral("%1, ID %2").arg(s(k.table)).arg(id);
-    int affected = 0;
-    ColumnValues bound;
-    try {
-        bound = write(k, RecordStatements::update(k, id), entries, -1, QString(), &affected);
-    } catch (const DbError &e) {
-        if (Connection::classify(e.engineText()) != Connection::Failure::UpdateConflict)
-            throw;
-        throw AppError(QStringLiteral("Another user changed or deleted this record (%1) at the same moment, so your "
-                                      "changes were not saved.\n\nYour entries are kept: press \"Save\" to store "
-                                      "them over the other user's change, or \"Cancel\" to keep that change.")
-                           .arg(record));
-    }
-    if (affected == 0)
-        throw AppError(QStringLiteral("This record (%1) no longer exists: another user deleted it while you were "
-                                      "editing it, so your changes were not saved.\n\nYour entries are kept: copy "
-                                      "what you need, then press \"Cancel\" and add the record anew.")
-                           .arg(record));
-    return k.relocateColumn ? bound.value(s(k.relocateColumn)) : QVariant(id);
+    return write(k, RecordStatements::insertNew(k), entries, -1, proposed);
 }
 
 void RecordWorkflow::reloadToLastRow(Kind kind)
@@ -359,14 +336,14 @@ void RecordWorkflow::reloadAfterEdit(const RecordKind &k, int id, const QVariant
         m_dmod.reloadAndRelocate(k.kind, QStringLiteral("ID"), id);
 }
 
-bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<void(const ColumnValues &)> &write)
+bool RecordWorkflow::runDialog(RecordDialog &dialog, const std::function<bool(const ColumnValues &)> &write)
 {
     for (;;) {
         if (m_context.showModal(dialog) != QDialog::Accepted)
             return false;
         try {
-            write(dialog.values());
-            return true;
+            if (write(dialog.values()))
+                return true;
         } catch (const AppError &e) {
             // Nothing was written: show why and give the entries back.
             reportDatabaseError(m_dmod, prompter(), e, true);
@@ -403,10 +380,24 @@ void RecordWorkflow::create(Kind kind)
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::insertNew(k);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
+        const QString proposed = d->property(kProposedNumber).toString();
+        QString told;
         if (runDialog(*dialog, [&](const ColumnValues &entries) {
-                writeNew(k, entries, d->property(kProposedNumber).toString());
-            }))
+                const ColumnValues bound = writeNew(k, entries, proposed);
+                // An untouched proposal another workstation took meanwhile was stored as the next number.
+                if (const RecordColumn *number = k.numberColumn(); number && !proposed.isEmpty()) {
+                    const QString column = number->columnName().toUpper();
+                    const QString stored = bound.value(column).toString();
+                    if (entries.value(column).toString() == proposed && !stored.isEmpty() && stored != proposed)
+                        told = QStringLiteral("Saved as %1 %2: number %3 was taken meanwhile.")
+                                   .arg(s(k.naming.noun), stored, proposed);
+                }
+                return true;
+            })) {
             reloadToLastRow(kind);
+            if (!told.isEmpty())
+                prompter().message(told);
+        }
     });
 }
 
@@ -429,19 +420,34 @@ void RecordWorkflow::editCurrent(Kind kind)
         }
         if (!passes(k.gates.edit))
             return;
-        const int row = m_context.currentRow(kind, rows);
+        int row = m_context.currentRow(kind, rows);
         if (row < 0)
             return;
+        // The version first, then the row as stored now: a grid that does not
+        // show another workstation's change yet must not fill the dialog with
+        // the old values (the save would then write them back over it).
+        const int idField = rows.fieldIndex(QStringLiteral("ID"));
+        const int id = rows.intValue(row, idField);
+        std::optional<qint64> version = recordVersion(k, id);
+        if (version) {
+            m_dmod.reloadAndRelocate(kind, QStringLiteral("ID"), id);
+            row = rows.findRow(idField, id);
+            if (row < 0)
+                return;
+        }
         std::unique_ptr<RecordDialog> dialog(createRecordDialog(kind, true, m_context.dialogOwner()));
         fillCombos(*dialog);
         fillFromRow(*dialog, rows, row);
         addHistoryButton(*dialog, kind);
-        const int id = dialog->recordId();
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::update(k, id);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
+        // The row changes only while it is still what the dialog read.
+        ColumnValues read = dialog->values();
         QVariant relocate;
-        if (runDialog(*dialog, [&](const ColumnValues &entries) { relocate = writeEdit(k, id, entries); }))
+        if (runDialog(*dialog, [&](const ColumnValues &entries) {
+                return saveEditChecked(k, *d, read, version, entries, relocate);
+            }))
             reloadAfterEdit(k, id, relocate);
     });
 }
@@ -529,11 +535,13 @@ void RecordWorkflow::remove(Kind kind)
             prompter().message(refusal);
             return;
         }
+        const int id = rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")));
+        std::optional<qint64> version = recordVersion(k, id);
+        std::unique_ptr<RecordDialog> asked = shownRow(kind, row);
         if (!prompter().question(deleteQuestion(k, rows, row)))
             return;
-        write(k, RecordStatements::remove(k),
-              {{QStringLiteral("ID"), rows.intValue(row, rows.fieldIndex(QStringLiteral("ID")))}}, -1);
-        m_dmod.reload(kind);
+        if (removeGuarded(k, id, version, std::move(asked)))
+            m_dmod.reload(kind);
     });
 }
 

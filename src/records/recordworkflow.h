@@ -10,6 +10,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -108,12 +110,32 @@ private:
                        const QString &proposed = QString(), int *affected = nullptr);
     // The writes of a save without the reload; writeEdit returns the value that finds the row again.
     // An edit that meets another user's change or deletion says so in plain words.
-    void writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed = QString());
-    QVariant writeEdit(const RecordKind &k, int id, const ColumnValues &entries);
+    // writeNew returns the values bound, by column. writeEdit with a version
+    // changes the row only while it is still that version, else throws
+    // ChangedMeanwhile with the version now stored.
+    ColumnValues writeNew(const RecordKind &k, const ColumnValues &entries, const QString &proposed = QString());
+    QVariant writeEdit(const RecordKind &k, int id, const ColumnValues &entries,
+                       std::optional<qint64> version = std::nullopt);
+    // The version of a stored row (Firebird's RDB$RECORD_VERSION), nullopt when it is gone.
+    std::optional<qint64> recordVersion(const RecordKind &k, int id) const;
+    // A hidden edit dialog filled from a row of the kind's rows: the row as the dialog shows it.
+    std::unique_ptr<RecordDialog> shownRow(Kind kind, int row);
+    // Reloads the kind keeping the row of id current; the row as the dialog
+    // shows it, or nullptr when it is gone.
+    std::unique_ptr<RecordDialog> storedRow(Kind kind, int id);
+    // Deletes the row of id while it is still the version the question named
+    // (asked: the row as it was shown); a row changed meanwhile is shown and
+    // asked about again. False when the user keeps it.
+    bool removeGuarded(const RecordKind &k, int id, std::optional<qint64> version, std::unique_ptr<RecordDialog> asked);
+    // Saves an edit dialog's entries, asking what to do when another user
+    // changed the row since read; false brings the dialog back.
+    bool saveEditChecked(const RecordKind &k, RecordDialog &dialog, ColumnValues &read, std::optional<qint64> &version,
+                         const ColumnValues &entries, QVariant &relocate);
     void reloadToLastRow(Kind kind);
     void reloadAfterEdit(const RecordKind &k, int id, const QVariant &relocateValue);
     // Shows the dialog until it is cancelled (false) or write takes its entries without an error.
-    bool runDialog(RecordDialog &dialog, const std::function<void(const ColumnValues &)> &write);
+    // write returns false to show the dialog again (the user keeps editing).
+    bool runDialog(RecordDialog &dialog, const std::function<bool(const ColumnValues &)> &write);
     bool duplicateRow(const RecordKind &k, int row);
     // Runs a command: errors end it and are shown.
     void command(const std::function<void()> &body);

@@ -248,6 +248,38 @@ private slots:
                  qPrintable(prompter().errors().first()));
         QCOMPARE(Lab::column(strainGrid()->dataset()), shownRows);
     }
+
+    // After a reconnect that failed, the connection is still a lost one:
+    // emptying the search box asks nothing while the user edits; the search
+    // run by Return offers to connect again, and connects once the server is back.
+    void failedReconnectStillOffers()
+    {
+        m_server->stop();
+        prompter().answers << true;
+        searchFor(m_fm.get(), QStringLiteral("wt"));
+        QCOMPARE(prompter().errors().size(), 1);
+        idle();
+        QLineEdit *edit = searchEdit(m_fm.get());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(prompter().questions().size(), 1);
+        idle();
+        QVERIFY(m_server->start());
+        prompter().answers << true;
+        QTest::keyClick(edit, Qt::Key_Return);
+        const QStringList asked = prompter().questions();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked.last().contains(QStringLiteral("connect again?")), qPrintable(asked.last()));
+        QCOMPARE(prompter().errors().size(), 1);
+        QCOMPARE(strainGrid()->model()->rowCount(), 4);
+        // Work goes on: the next command needs no question.
+        idle();
+        clickTitle(strainGrid(), 0);
+        QCOMPARE(prompter().questions().size(), 2);
+        QCOMPARE(prompter().errors().size(), 1);
+    }
 };
 
 QTEST_MAIN(TestLostConnection)

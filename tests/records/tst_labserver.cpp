@@ -46,9 +46,15 @@ int runWorkstation(const QString &path, int count, const QString &tag)
         context.scripts << saveWith({{QStringLiteral("STRAINNAMEEDIT"), tag + QString::number(i)}});
         workflow.create(Kind::Strain);
     }
-    for (const auto &shown : world.prompter.shown)
+    // A number another station took meanwhile is told; anything else is a failure.
+    int failures = 0;
+    for (const auto &shown : world.prompter.shown) {
+        if (shown.kind == QStringLiteral("message") && shown.text.endsWith(QStringLiteral(" was taken meanwhile.")))
+            continue;
         fprintf(stderr, "%s: %s\n", qPrintable(shown.kind), qPrintable(shown.text));
-    return world.prompter.shown.isEmpty() ? 0 : 1;
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 // The rows of every table, in key order, as text: two databases with the same
@@ -366,7 +372,10 @@ private slots:
             clickSave(d);
         };
         w2.create(Kind::Strain);
-        QCOMPARE(w.prompter.shown.size(), 0);
+        // The number shown was taken: the second station hears what was stored.
+        QCOMPARE(w.prompter.shown.size(), 1);
+        QCOMPARE(w.prompter.messages(),
+                 QStringList{QStringLiteral("Saved as strain 2: number 1 was taken meanwhile.")});
         QCOMPARE(w.scalar(QStringLiteral("SELECT STRAINNO FROM STRAINS WHERE NAME = 'first'")).toInt(), 1);
         QCOMPARE(w.scalar(QStringLiteral("SELECT STRAINNO FROM STRAINS WHERE NAME = 'second'")).toInt(), 2);
         QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM STRAINS")).toInt(), 2);
@@ -375,6 +384,151 @@ private slots:
                                 {QStringLiteral("STRAINNAMEEDIT"), QStringLiteral("typed")}});
         w2.create(Kind::Strain);
         QCOMPARE(w.scalar(QStringLiteral("SELECT STRAINNO FROM STRAINS WHERE NAME = 'typed'")).toInt(), 1);
+        QCOMPARE(w.prompter.shown.size(), 1);
+    }
+
+    // A and B edit the same strain; A saves first. B's save is told which
+    // field changed (B's value and A's), nothing is overwritten unasked;
+    // "Keep editing" takes A's value into the fields B left alone, and
+    // "Overwrite" stores B's entries over A's.
+    void lostUpdateTold_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("keep editing") << false;
+        QTest::newRow("overwrite") << true;
+    }
+    void lostUpdateTold()
+    {
+        QFETCH(bool, overwrite);
+        TestWorld w(false);
+        const QString path = newServerDatabase(w);
+        DataModule &a = w.openData();
+        w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID, COMMENT1, KEYWORD) VALUES "
+                              "(1, 'shared', 1, 0, 'old comment', 'old keyword')"));
+        a.loadData();
+        std::unique_ptr<DataModule> b = secondWorkstation(path);
+        ScriptedContext ca, cb;
+        RecordWorkflow wa(a, ca), wb(*b, cb);
+        QStringList secondShown;
+        cb.scripts << [&](RecordDialog &dlg) {
+            // A saves its comment while B's dialog is open.
+            ca.scripts << saveWith({{QStringLiteral("COMMENT1"), QStringLiteral("A's comment")}});
+            wa.editCurrent(Kind::Strain);
+            typeInto(dlg, QStringLiteral("KEYWORD"), QStringLiteral("B's keyword"));
+            clickSave(dlg);
+        };
+        if (overwrite) {
+            w.prompter.choices << 1;
+        } else {
+            w.prompter.choices << 0;
+            cb.scripts << [&](RecordDialog &dlg) {
+                secondShown << dlg.text(QStringLiteral("COMMENT1")) << dlg.text(QStringLiteral("KEYWORD"));
+                QCOMPARE(w.scalar(QStringLiteral("SELECT COMMENT1 || '/' || KEYWORD FROM STRAINS")).toString(),
+                         QStringLiteral("A's comment/old keyword"));
+                clickSave(dlg);
+            };
+        }
+        wb.editCurrent(Kind::Strain);
+        QCOMPARE(w.prompter.errors(), QStringList());
+        const QList<ScriptedPrompter::Shown> &shown = w.prompter.shown;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, QStringLiteral("choice"));
+        QVERIFY2(shown.first().text.contains(QStringLiteral("Another user changed this record (STRAINS, ID 1)")) &&
+                     shown.first().text.contains(
+                         QStringLiteral("Comment 1: yours \"old comment\", the other user's \"A's comment\"")) &&
+                     !shown.first().text.contains(QStringLiteral("Keyword")),
+                 qPrintable(shown.first().text));
+        const QString stored = w.scalar(QStringLiteral("SELECT COMMENT1 || '/' || KEYWORD FROM STRAINS")).toString();
+        if (overwrite) {
+            QCOMPARE(stored, QStringLiteral("old comment/B's keyword"));
+        } else {
+            QCOMPARE(secondShown, QStringList({QStringLiteral("A's comment"), QStringLiteral("B's keyword")}));
+            QCOMPARE(stored, QStringLiteral("A's comment/B's keyword"));
+        }
+        // A change to a column the dialog does not write (a colour mark) lets the save through unasked.
+        cb.scripts << [&](RecordDialog &dlg) {
+            w.exec(QStringLiteral("UPDATE STRAINS SET COLOR = 3 WHERE ID = 1"));
+            typeInto(dlg, QStringLiteral("GENOTYPE"), QStringLiteral("MATa"));
+            clickSave(dlg);
+        };
+        wb.editCurrent(Kind::Strain);
+        QCOMPARE(w.prompter.shown.size(), 1);
+        QCOMPARE(w.scalar(QStringLiteral("SELECT GENOTYPE || '/' || COLOR FROM STRAINS")).toString(),
+                 QStringLiteral("MATa/3"));
+    }
+
+    // B's grid does not show A's saved change yet: B's edit dialog opens on
+    // the row as stored, so B's save keeps A's change without a question.
+    void staleGridOpensStoredRow()
+    {
+        TestWorld w(false);
+        const QString path = newServerDatabase(w);
+        DataModule &a = w.openData();
+        w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID, COMMENT1, KEYWORD) VALUES "
+                              "(1, 'shared', 1, 0, 'old comment', 'old keyword')"));
+        a.loadData();
+        std::unique_ptr<DataModule> b = secondWorkstation(path);
+        ScriptedContext ca, cb;
+        RecordWorkflow wa(a, ca), wb(*b, cb);
+        ca.scripts << saveWith({{QStringLiteral("COMMENT1"), QStringLiteral("A's comment")}});
+        wa.editCurrent(Kind::Strain);
+        QString shown;
+        cb.scripts << [&](RecordDialog &dlg) {
+            shown = dlg.text(QStringLiteral("COMMENT1"));
+            typeInto(dlg, QStringLiteral("KEYWORD"), QStringLiteral("B's keyword"));
+            clickSave(dlg);
+        };
+        wb.editCurrent(Kind::Strain);
+        QCOMPARE(shown, QStringLiteral("A's comment"));
+        QCOMPARE(w.prompter.shown.size(), 0);
+        QCOMPARE(w.scalar(QStringLiteral("SELECT COMMENT1 || '/' || KEYWORD FROM STRAINS")).toString(),
+                 QStringLiteral("A's comment/B's keyword"));
+    }
+
+    // A's delete question is up while B changes the row: A is shown the
+    // change and asked again; "No" keeps the row, "Yes" deletes it.
+    void deleteOfChangedRow_data()
+    {
+        QTest::addColumn<bool>("stillDelete");
+        QTest::newRow("kept") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void deleteOfChangedRow()
+    {
+        QFETCH(bool, stillDelete);
+        TestWorld w(false);
+        const QString path = newServerDatabase(w);
+        DataModule &a = w.openData();
+        w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID, COMMENT1) VALUES "
+                              "(1, 'shared', 1, 0, 'old comment')"));
+        a.loadData();
+        std::unique_ptr<DataModule> b = secondWorkstation(path);
+        ScriptedContext ca, cb;
+        RecordWorkflow wa(a, ca), wb(*b, cb);
+        w.prompter.answers << true << stillDelete;
+        bool changed = false;
+        w.prompter.onShown = [&](const ScriptedPrompter::Shown &shown) {
+            if (shown.kind != QStringLiteral("question") || changed)
+                return;
+            changed = true;
+            cb.scripts << saveWith({{QStringLiteral("COMMENT1"), QStringLiteral("B's comment")}});
+            wb.editCurrent(Kind::Strain);
+        };
+        wa.remove(Kind::Strain);
+        const QStringList asked = w.prompter.questions();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked.at(1).contains(QStringLiteral("Another user changed this record (STRAINS, ID 1)")) &&
+                     asked.at(1).contains(QStringLiteral("Comment 1: was \"old comment\", now \"B's comment\"")),
+                 qPrintable(asked.at(1)));
+        QCOMPARE(w.prompter.errors(), QStringList());
+        QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM STRAINS")).toInt(), stillDelete ? 0 : 1);
+        // An unchanged row goes at the first "Yes".
+        if (!stillDelete) {
+            w.prompter.answers << true;
+            wa.remove(Kind::Strain);
+            QCOMPARE(w.prompter.questions().size(), 3);
+            QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM STRAINS")).toInt(), 0);
+        }
     }
 
     // Both edit the same row: the second waits for the first, then hears
@@ -542,6 +696,50 @@ private slots:
                  qPrintable(asked.join(QLatin1Char('\n'))));
         QCOMPARE(w.prompter.errors(), QStringList());
         QCOMPARE(w.scalar(QStringLiteral("SELECT NAME FROM STRAINS")).toString(), QStringLiteral("typed while down"));
+    }
+
+    // The offer to connect again is taken while the server is still down:
+    // the connection stays a lost one, so the next "Save" offers again, and
+    // once the server is back the dialog's entries are stored.
+    void reconnectFailsThenSaves()
+    {
+        TestWorld w(false);
+        newServerDatabase(w);
+        DataModule &d = w.openData();
+        ScriptedContext context;
+        RecordWorkflow workflow(d, context);
+        context.scripts << [&](RecordDialog &dlg) {
+            typeInto(dlg, QStringLiteral("STRAINNAMEEDIT"), QStringLiteral("typed while down"));
+            m_server->stop();
+            clickSave(dlg);
+        };
+        QStringList kept;
+        for (int i = 0; i < 2; ++i)
+            context.scripts << [&](RecordDialog &dlg) {
+                kept << dlg.text(QStringLiteral("STRAINNAMEEDIT"));
+                clickSave(dlg);
+            };
+        w.prompter.answers << true << true;
+        int questions = 0;
+        w.prompter.onShown = [&](const ScriptedPrompter::Shown &shown) {
+            if (shown.kind == QStringLiteral("question") && ++questions == 2)
+                QVERIFY(m_server->start());
+        };
+        workflow.create(Kind::Strain);
+        if (!m_server->running())
+            QVERIFY(m_server->start());
+        QCOMPARE(kept, QStringList(2, QStringLiteral("typed while down")));
+        QCOMPARE(questions, 2);
+        const QStringList errors = w.prompter.errors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("cannot connect to")), qPrintable(errors.first()));
+        QCOMPARE(w.scalar(QStringLiteral("SELECT NAME FROM STRAINS")).toString(), QStringLiteral("typed while down"));
+        // Work goes on without a question.
+        w.prompter.onShown = nullptr;
+        context.scripts << saveWith({{QStringLiteral("STRAINNAMEEDIT"), QStringLiteral("after")}});
+        workflow.create(Kind::Strain);
+        QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM STRAINS")).toInt(), 2);
+        QCOMPARE(w.prompter.questions().size(), 2);
     }
 
     // "Make a copy.." of a server database is the server's online backup,

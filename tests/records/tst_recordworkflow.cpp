@@ -149,7 +149,9 @@ private slots:
         QCOMPARE(r.value(q(c.table), 2, q(c.nameColumn)).toString(), QStringLiteral("omega"));
         if (c.numberColumn)
             QCOMPARE(r.value(q(c.table), 2, q(c.numberColumn)).toInt(), c.editsNumber ? 500 : 2);
-        QCOMPARE(r.statement(c.kind), q(c.updateSql) + QStringLiteral(" WHERE ID = 2"));
+        // The row changes only while it is still the version the dialog read.
+        QCOMPARE(r.statement(c.kind),
+                 q(c.updateSql) + QStringLiteral(" WHERE ID = 2 AND RDB$RECORD_VERSION = :ROW_VERSION"));
         QCOMPARE(r.count(q(c.table)), 4);
         // The edited row moved in the grid's order and is current again.
         QCOMPARE(r.currentId(c.kind), 2);
@@ -257,7 +259,8 @@ private slots:
         QCOMPARE(r.world.prompter.questions(), QStringList{deleteQuestion(c, 7, QStringLiteral("gamma"))});
         QCOMPARE(r.count(q(c.table)), yes ? 3 : 4);
         QCOMPARE(r.rows(c.kind).recordCount(), yes ? 3 : 4);
-        QCOMPARE(r.statement(c.kind), yes ? q(c.deleteSql) : QString());
+        QCOMPARE(r.statement(c.kind),
+                 yes ? q(c.deleteSql) + QStringLiteral(" AND RDB$RECORD_VERSION = :ROW_VERSION") : QString());
         QCOMPARE(r.world.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 3").arg(q(c.table))).toInt(),
                  yes ? 0 : 1);
     }
