@@ -200,22 +200,7 @@ void install(QSqlDatabase db)
     missing << accountUpgrades(db);
     if (missing.isEmpty())
         return;
-    if (!db.transaction())
-        throw DbError(Connection::engineText(db.lastError()), QString());
-    for (const QString &st : missing) {
-        QSqlQuery q(db);
-        if (!q.exec(st)) {
-            const QString text = Connection::engineText(q.lastError());
-            q.finish();
-            db.rollback();
-            throw DbError(text, st);
-        }
-    }
-    if (!db.commit()) {
-        const QString text = Connection::engineText(db.lastError());
-        db.rollback();
-        throw DbError(text, QString());
-    }
+    runInOneTransaction(db, missing);
 }
 
 } // namespace ChangeJournal

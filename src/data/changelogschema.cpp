@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/connection.h"
+#include "data/schemaupgrade.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -309,22 +310,7 @@ void install(QSqlDatabase db)
     }
     if (missing.isEmpty())
         return;
-    if (!db.transaction())
-        throw DbError(Connection::engineText(db.lastError()), QString());
-    for (const QString &st : missing) {
-        QSqlQuery q(db);
-        if (!q.exec(st)) {
-            const QString text = Connection::engineText(q.lastError());
-            q.finish();
-            db.rollback();
-            throw DbError(text, st);
-        }
-    }
-    if (!db.commit()) {
-        const QString text = Connection::engineText(db.lastError());
-        db.rollback();
-        throw DbError(text, QString());
-    }
+    runInOneTransaction(db, missing);
 }
 
 void setAccount(QSqlDatabase db, const QString &account)

@@ -51,4 +51,24 @@ QStringList accountUpgrades(QSqlDatabase db)
     return out;
 }
 
+void runInOneTransaction(QSqlDatabase db, const QStringList &statements)
+{
+    if (!db.transaction())
+        throw DbError(Connection::engineText(db.lastError()), QString());
+    for (const QString &st : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(st)) {
+            const QString text = Connection::engineText(q.lastError());
+            q.finish();
+            db.rollback();
+            throw DbError(text, st);
+        }
+    }
+    if (!db.commit()) {
+        const QString text = Connection::engineText(db.lastError());
+        db.rollback();
+        throw DbError(text, QString());
+    }
+}
+
 } // namespace brevanta

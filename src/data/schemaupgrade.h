@@ -12,4 +12,9 @@ namespace brevanta
 // missing. Reads the system tables only; throws DbError.
 QStringList accountUpgrades(QSqlDatabase db);
 
+// Runs the statements of a first-open upgrade in one transaction: all of
+// them or, on the first failure, none (rolled back); throws DbError naming
+// the statement.
+void runInOneTransaction(QSqlDatabase db, const QStringList &statements);
+
 } // namespace brevanta
