@@ -204,8 +204,10 @@ private slots:
         QTest::addColumn<QString>("templateName");
         QTest::addColumn<int>("format");
         for (const char *name : {"StrainReport", "StrainReportDetail"}) {
-            for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text, ExportFormat::Rtf})
-                QTest::addRow("%s %s", name, qPrintable(exportFormatCaption(f))) << QString::fromLatin1(name) << int(f);
+            for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text, ExportFormat::Rtf}) {
+                const QByteArray tag = QByteArray(name) + ' ' + exportFormatCaption(f).toUtf8();
+                QTest::newRow(tag.constData()) << QString::fromLatin1(name) << int(f);
+            }
         }
     }
     void longValuesExportWhole()
@@ -276,8 +278,7 @@ private slots:
     {
         const QString csv = write(QStringLiteral("CustomReport"), ExportFormat::Csv, QStringLiteral("sheet.csv"));
         const QString xlsx = write(QStringLiteral("CustomReport"), ExportFormat::Xlsx, QStringLiteral("sheet.xlsx"));
-        QList<QStringList> expected =
-            SheetFile::parseCsv(QString::fromUtf8(readAll(csv)), QLatin1Char(';'));
+        QList<QStringList> expected = SheetFile::parseCsv(QString::fromUtf8(readAll(csv)), QLatin1Char(';'));
         for (QStringList &row : expected) {
             for (QString &cell : row)
                 cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
