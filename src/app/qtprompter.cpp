@@ -46,6 +46,14 @@ std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog:
     const QStringList files = dlg.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
+// OK and Cancel at the foot of a dialog, accepting or rejecting it.
+void addOkCancel(QDialog &dlg, QBoxLayout &layout)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout.addWidget(buttons);
+}
 } // namespace
 
 void QtPrompter::message(const QString &text)
@@ -101,10 +109,7 @@ std::optional<Prompter::Secret> QtPrompter::passwordPrompt(const QString &captio
         new QCheckBox(QStringLiteral("Remember (stored in the settings file, readable by you only)"), &dlg);
     remember->setObjectName(QStringLiteral("RememberBox"));
     layout->addWidget(remember);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkCancel(dlg, *layout);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return Secret{edit->text(), remember->isChecked()};
@@ -146,10 +151,7 @@ std::optional<Prompter::ExportOptions> QtPrompter::exportOptions(const QString &
     row->addWidget(pages, 1);
     layout->addLayout(row);
     layout->addWidget(open);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkCancel(dlg, *layout);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     ExportOptions options;
