@@ -1,7 +1,7 @@
 // The window follows the desktop's conventions: Alt mnemonics in the menus
 // and tooltips on the controls a user looks for.
 
-#include "shellfixture.h"
+#include "startedshell.h"
 
 #include "app/mainwindow_tables.h"
 #include "components/mnemonics.h"
@@ -17,18 +17,7 @@ using namespace brevanta::shelltest;
 namespace
 {
 // A main window after the log-in of the administrator.
-struct Started {
-    TestWorld world;
-    DataModule *dmod;
-    std::unique_ptr<MainWindow> fm;
-    Started()
-    {
-        dmod = &world.openData();
-        dmod->loadData();
-        fm = startShell(*dmod, QStringLiteral("admin"), QString());
-        world.prompter.clear();
-    }
-};
+using Started = StartedShell;
 
 // Every item of a menu has a mnemonic, none twice; then the same for its sub-menus.
 void checkMenu(const QString &where, const QList<QAction *> &actions)

@@ -3,7 +3,7 @@
 // rows, read back from the .xlsx with the import's reader; a failed write
 // leaves the old file as it was.
 
-#include "shellfixture.h"
+#include "startedshell.h"
 
 #include "browse/gridexport.h"
 #include "browse/recordgrid.h"
@@ -19,25 +19,20 @@ using namespace brevanta::shelltest;
 
 namespace
 {
-struct Started {
-    TestWorld world;
-    DataModule *dmod;
-    std::unique_ptr<MainWindow> fm;
+struct Started : StartedShell {
     Started()
+        : StartedShell([](TestWorld &w) {
+              w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"));
+              const char *names[] = {"yAB1", "yAB2 \xC3\xA4", "yAB3", "yAB4", "yAB5"};
+              for (int i = 0; i < 5; ++i)
+                  w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID, GENOTYPE, COMMENT1) "
+                                        "VALUES (%1, '%2', %3, 1, 'MATa ura3-%4', '0%1')")
+                             .arg(i + 1)
+                             .arg(QString::fromUtf8(names[i]))
+                             .arg(100 + i)
+                             .arg(i * 10));
+          })
     {
-        dmod = &world.openData();
-        world.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"));
-        const char *names[] = {"yAB1", "yAB2 \xC3\xA4", "yAB3", "yAB4", "yAB5"};
-        for (int i = 0; i < 5; ++i)
-            world.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME, STRAINNO, SPECIESID, GENOTYPE, COMMENT1) "
-                                      "VALUES (%1, '%2', %3, 1, 'MATa ura3-%4', '0%1')")
-                           .arg(i + 1)
-                           .arg(QString::fromUtf8(names[i]))
-                           .arg(100 + i)
-                           .arg(i * 10));
-        dmod->loadData();
-        fm = startShell(*dmod, QStringLiteral("admin"), QString());
-        world.prompter.clear();
     }
 };
 

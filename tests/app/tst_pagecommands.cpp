@@ -1,4 +1,4 @@
-#include "shellfixture.h"
+#include "startedshell.h"
 
 #include "components/mnemonics.h"
 #include "core/settingsfile.h"
@@ -23,17 +23,11 @@ QStringList L(std::initializer_list<const char *> items)
 }
 
 // A main window after the log-in of the administrator.
-struct Started {
-    TestWorld world;
-    DataModule *dmod;
-    std::unique_ptr<MainWindow> fm;
+struct Started : StartedShell {
     Started()
+        : StartedShell(
+              [](TestWorld &w) { w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')")); })
     {
-        dmod = &world.openData();
-        world.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"));
-        dmod->loadData();
-        fm = startShell(*dmod, QStringLiteral("admin"), QString());
-        world.prompter.clear();
     }
 };
 } // namespace

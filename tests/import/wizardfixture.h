@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "../app/shellfixture.h"
+#include "../app/startedshell.h"
 
 #include "components/keyedcombobox.h"
 #include "testworld.h"
@@ -18,20 +18,15 @@ namespace brevanta::importtest
 {
 using namespace brevanta::shelltest;
 
-struct Started {
-    TestWorld world;
-    DataModule *dmod;
-    std::unique_ptr<MainWindow> fm;
+struct Started : StartedShell {
     Started()
+        : StartedShell([](TestWorld &w) {
+              w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"));
+              w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (2, 'E. coli')"));
+              w.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (4, 'Freezer A')"));
+              w.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (5, 'Shelf B')"));
+          })
     {
-        dmod = &world.openData();
-        world.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'Yeast')"));
-        world.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (2, 'E. coli')"));
-        world.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (4, 'Freezer A')"));
-        world.exec(QStringLiteral("INSERT INTO LOCATIONS (ID, TEXT) VALUES (5, 'Shelf B')"));
-        dmod->loadData();
-        fm = startShell(*dmod, QStringLiteral("admin"), QString());
-        world.prompter.clear();
     }
 };
 
