@@ -2,11 +2,11 @@
 
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "core/safefile.h"
 #include "reports/reportlayout.h"
 #include "reports/reportwriter.h"
 
 #include <QAction>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -398,9 +398,29 @@ int ReportPreview::printPages(QPrinter &printer)
         return 0;
 
     const BusyCursor busy;
+    // A file printed to is written beside its place and takes it only when
+    // every page is in it: a cancelled or failed run leaves an old file as it was.
+    const QString target = printer.outputFileName();
+    std::unique_ptr<SafeFile> file;
+    if (!target.isEmpty()) {
+        file = std::make_unique<SafeFile>(target, [](const QString &name, const QString &reason) {
+            return AppError(tr("The report cannot be printed to the file \"%1\": %2").arg(name, reason));
+        });
+        file->begin();
+        printer.setOutputFileName(file->partPath());
+    }
+    struct RestoreName {
+        QPrinter &printer;
+        QString name;
+        ~RestoreName()
+        {
+            if (!name.isEmpty())
+                printer.setOutputFileName(name);
+        }
+    } restoreName{printer, target};
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        const QString where = target.isEmpty() ? printer.printerName() : target;
         throw AppError(tr("The report cannot be printed: the printer \"%1\" could not be opened.").arg(where));
     }
     const double dpi = printer.resolution();
@@ -421,16 +441,16 @@ int ReportPreview::printPages(QPrinter &printer)
         paintPage(painter, m_report.page(index), dpi);
         painter.restore();
         if (!work->step(++done, total)) {
-            // Stopped: the job is dropped, and a file printed to goes with it.
+            // Stopped: the job is dropped, and the new file goes with it.
             printer.abort();
             painter.end();
-            if (!printer.outputFileName().isEmpty())
-                QFile::remove(printer.outputFileName());
             throw Cancelled(tr("The printing"));
         }
     }
     if (!painter.end())
         throw AppError(tr("The report could not be printed completely."));
+    if (file)
+        file->commit();
     return static_cast<int>(pages.size());
 }
 

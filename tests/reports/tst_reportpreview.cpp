@@ -6,6 +6,7 @@
 #include "reportfixture.h"
 
 #include "core/errors.h"
+#include "core/workprogress.h"
 
 #include "reports/reportcommands.h"
 #include "reports/reportdata.h"
@@ -15,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -291,6 +294,35 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_out.filePath(QStringLiteral("no/such/folder/x.pdf")));
         QVERIFY_THROWS_EXCEPTION(AppError, preview.printPages(printer));
+    }
+
+    // Printing to a file that exists: a cancelled run leaves it as it was (and
+    // no part file beside it); a complete run replaces it.
+    void printToFileCompleteOrUntouched()
+    {
+        const ReportLayout report = strainReport(report3Pages());
+        ReportPreview preview(report);
+        QPrinter &printer = preview.printer();
+        const QString file = m_out.filePath(QStringLiteral("kept.pdf"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old report");
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPrintRange(QPrinter::AllPages);
+        m_world->prompter.cancelProgressAt = 2;
+        QVERIFY_THROWS_EXCEPTION(Cancelled, preview.printPages(printer));
+        m_world->prompter.cancelProgressAt = 0;
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the old report"));
+        QCOMPARE(printer.outputFileName(), file);
+        QCOMPARE(QDir(m_out.path()).entryList({QStringLiteral("*kept*")}, QDir::Files | QDir::Hidden).size(), 1);
+
+        QCOMPARE(preview.printPages(printer), 3);
+        QCOMPARE(reporttest::pdfPages(file), 3);
     }
 
     void exportGoesToTheCommands()
