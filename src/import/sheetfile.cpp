@@ -20,6 +20,8 @@
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 
 #include <cmath>
 #include <map>
@@ -489,6 +491,25 @@ bool looksEncrypted(const QByteArray &bytes)
     return bytes.contains(name);
 }
 
+// An encrypted OpenDocument file says so in its manifest, which is usually
+// compressed inside the package.
+bool odsLooksEncrypted(const QByteArray &bytes)
+{
+    try {
+        orcus::zip_archive_stream_blob stream(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                              static_cast<std::size_t>(bytes.size()));
+        orcus::zip_archive archive(&stream);
+        archive.load();
+        std::vector<unsigned char> manifest;
+        if (!archive.read_file_entry("META-INF/manifest.xml", manifest))
+            return false;
+        const std::string_view text(reinterpret_cast<const char *>(manifest.data()), manifest.size());
+        return text.find("encryption-data") != std::string_view::npos;
+    } catch (const std::exception &) {
+        return false; // not a readable package: the reader says so
+    }
+}
+
 std::optional<Result> readSpreadsheet(const QString &fileName, const QByteArray &bytes, const SheetChooser &choose)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
@@ -509,7 +530,7 @@ std::optional<Result> readSpreadsheet(const QString &fileName, const QByteArray 
             orcus::orcus_xlsx filter(&factory);
             filter.read_stream(std::string_view(bytes.constData(), size));
         } else if (format == orcus::format_t::ods) {
-            if (bytes.contains("encryption-data"))
+            if (odsLooksEncrypted(bytes))
                 fail(fileName, QStringLiteral("it is encrypted (protected with a password). Save it without a "
                                               "password and open it again."));
             orcus::orcus_ods filter(&factory);

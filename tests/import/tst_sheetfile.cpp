@@ -143,6 +143,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("not a spreadsheet") << fixture("not-a-sheet.xlsx") << QStringLiteral("not a spreadsheet");
         QTest::newRow("encrypted") << fixture("encrypted.xlsx") << QStringLiteral("encrypted");
+        QTest::newRow("encrypted ods") << fixture("encrypted.ods") << QStringLiteral("encrypted");
         QTest::newRow("empty sheet") << fixture("empty.xlsx") << QStringLiteral("the sheet \"Leer\" is empty");
         QTest::newRow("row longer than the headings")
             << fixture("too-wide.csv") << QStringLiteral("row 3 has 3 values, more than the 2 headings");
