@@ -207,8 +207,8 @@ void SearchBar::fillSearchColumns(int section)
     m_searchColumnCB->addItem(QStringLiteral("All columns"));
     const std::optional<Kind> kind = kindOfColumnSection(section);
     if (kind == Kind::Oligo) // computed columns left out, "sequence" added
-        m_searchColumnCB->addItems(AttachmentSearch::searchChoices(
-            *kind, OligoSequenceSearch::searchChoices(m_host.columnLayout().tickedTitles(*kind))));
+        m_searchColumnCB->addItems(OligoSequenceSearch::searchChoices(
+            AttachmentSearch::searchChoices(*kind, m_host.columnLayout().tickedTitles(*kind))));
     else if (kind)
         m_searchColumnCB->addItems(AttachmentSearch::searchChoices(*kind, m_host.columnLayout().tickedTitles(*kind)));
     m_searchColumnCB->setCurrentIndex(0);
