@@ -7,12 +7,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace brevanta;
 
@@ -36,6 +39,27 @@ void resetPeak()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
+}
+
+// The disk's floor under the engine: the same 20 MB written as the engine
+// writes a database with forced writes, page by page (16 KB), each page
+// waiting for the disk, into a file beside the database.
+double syncedPagesMs(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/attach-bench-pages.tmp"));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_DSYNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    QByteArray page(16384, 'x');
+    QElapsedTimer t;
+    t.start();
+    bool ok = true;
+    for (int i = 0; i < 20 * 64 && ok; ++i)
+        ok = ::write(fd, page.constData(), size_t(page.size())) == page.size();
+    const double ms = t.nsecsElapsed() / 1e6;
+    ::close(fd);
+    ::unlink(path.constData());
+    return ok ? ms : -1;
 }
 
 // A file of 20 MB stored with a strain and read back into a file, as "Add.."
@@ -66,11 +90,14 @@ void attachFigures(DataModule &dmod, QJsonObject &figures, QTextStream &out)
     const double ms = t.nsecsElapsed() / 1e6;
     const double growth = statusMb("VmHWM:") - before;
     store.remove(id);
-    out << QStringLiteral("%1 %2 ms (peak memory +%3 MB)")
+    const double floor = syncedPagesMs(QFileInfo(dmod.databasePath()).absolutePath());
+    out << QStringLiteral("%1 %2 ms (peak memory +%3 MB; the disk's synchronous 16 KB writes of 20 MB: %4 ms)")
                .arg(QStringLiteral("attach 20 MB and read back"), -28)
                .arg(ms, 9, 'f', 1)
                .arg(growth, 0, 'f', 1)
+               .arg(floor, 0, 'f', 1)
         << Qt::endl;
+    figures[QStringLiteral("attach_20mb_disk_sync_ms")] = std::round(floor * 100.0) / 100.0;
     figures[QStringLiteral("attach_20mb_ms")] = std::round(ms * 100.0) / 100.0;
     figures[QStringLiteral("attach_peak_rss_growth_mb")] = std::round(growth * 100.0) / 100.0;
 }

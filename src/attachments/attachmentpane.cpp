@@ -237,7 +237,7 @@ void AttachmentPane::openCurrent()
         reportDatabaseError(m_store.dataModule(), prompter(), e, true, QStringLiteral("Opening the attachment"));
         return;
     }
-    if (!prompter().openUrl(QUrl::fromLocalFile(path).toString()))
+    if (!prompter().openUrl(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)))
         prompter().error(QStringLiteral("No program of the desktop opened \"%1\" (a copy is at \"%2\").")
                              .arg(r->stored.fileName, path));
 }

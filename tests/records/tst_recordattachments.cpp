@@ -160,7 +160,7 @@ private slots:
         QByteArray bytes;
         for (int i = 0; i < 5000; ++i)
             bytes += QByteArray::number(i * 7919) + '\0';
-        const QString source = writeFile(dir.filePath(QStringLiteral("trace 1.ab1")), bytes);
+        const QString source = writeFile(dir.filePath(QStringLiteral("trace #1.ab1")), bytes);
         AttachmentStore store(r.dmod);
         store.add(c.kind, 3, source);
         r.select(c.kind, 3);
@@ -169,7 +169,7 @@ private slots:
         r.context.rights = 2; // may write, not delete
         r.context.scripts << [&](RecordDialog &d) {
             AttachmentPane *pane = paneOf(d);
-            QCOMPARE(pane->fileNames(), QStringList{QStringLiteral("trace 1.ab1")});
+            QCOMPARE(pane->fileNames(), QStringList{QStringLiteral("trace #1.ab1")});
             QTest::mouseClick(paneButton(d, "AttachmentOpen"), Qt::LeftButton);
             QTest::mouseClick(paneButton(d, "AttachmentSaveAs"), Qt::LeftButton);
             QTest::mouseClick(paneButton(d, "AttachmentRemove"), Qt::LeftButton);
@@ -180,7 +180,7 @@ private slots:
         const QStringList urls = r.world.prompter.texts(QStringLiteral("url"));
         QCOMPARE(urls.size(), 1);
         const QString copy = QUrl(urls.first()).toLocalFile();
-        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("trace 1.ab1"));
+        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("trace #1.ab1"));
         QFile opened(copy);
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(opened.readAll(), bytes);
@@ -201,7 +201,7 @@ private slots:
         };
         r.workflow.editCurrent(c.kind);
         QCOMPARE(r.world.prompter.questions().size(), 1);
-        QVERIFY2(r.world.prompter.questions().first().contains(QStringLiteral("\"trace 1.ab1\"")),
+        QVERIFY2(r.world.prompter.questions().first().contains(QStringLiteral("\"trace #1.ab1\"")),
                  qPrintable(r.world.prompter.questions().first()));
         QCOMPARE(storedFiles(r, c, 3), 0);
     }
