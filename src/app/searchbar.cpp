@@ -1,10 +1,9 @@
 #include "app/searchbar.h"
 
-#include "browse/attachmentsearch.h"
-
 #include "app/freesql.h"
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
+#include "browse/attachmentsearch.h"
 #include "browse/browsekinds.h"
 #include "browse/oligosequencesearch.h"
 #include "browse/searchstatements.h"

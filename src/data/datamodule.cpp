@@ -1,6 +1,4 @@
 #include "data/datamodule.h"
-
-#include "data/attachmentcounts.h"
 #include "data/changelogschema.h"
 
 #include "core/apppaths.h"
@@ -8,6 +6,7 @@
 #include "core/filecopy.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "data/attachmentcounts.h"
 #include "data/changejournal.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"

@@ -1,8 +1,7 @@
 #include "data/utf8conversion.h"
 
-#include "data/attachmentcopy.h"
-
 #include "core/errors.h"
+#include "data/attachmentcopy.h"
 #include "data/connection.h"
 #include "data/dbcreate.h"
 #include "data/fbstatement.h"

@@ -5,6 +5,9 @@
 // behind; the grids count them and the search finds records by a file's name.
 
 #include "attachments/attachmentpane.h"
+#include "browse/gridcolumns.h"
+#include "browse/griddelegate.h"
+#include "browse/recordgrid.h"
 #include "browse/searchstatements.h"
 #include "core/settingsfile.h"
 #include "data/attachmentcounts.h"
@@ -120,6 +123,20 @@ private slots:
         QCOMPARE(rows.value(row, QLatin1String(kAttachmentCountField)).toInt(), 3);
         QVERIFY(rows.value(rows.findRow(rows.fieldIndex(QStringLiteral("ID")), 1), QLatin1String(kAttachmentCountField))
                     .isNull());
+        // The grid shows the count beside a paper clip, under the title "Files".
+        RecordGrid grid(r.dmod, GridColumns::mainGrid(c.kind).objectName());
+        const int column = grid.gridColumnCount() - 1;
+        QCOMPARE(grid.model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Files"));
+        QVERIFY(!grid.model()->headerData(column, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(grid.model()->index(row, column).data().toString(), QStringLiteral("3"));
+        auto *delegate = qobject_cast<GridDelegate *>(grid.itemDelegate());
+        QVERIFY(delegate);
+        QStyleOptionViewItem view;
+        view.initFrom(&grid);
+        QVERIFY(delegate->cellOption(view, grid.model()->index(row, column)).features &
+                QStyleOptionViewItem::HasDecoration);
+        QVERIFY(
+            !(delegate->cellOption(view, grid.model()->index(0, 0)).features & QStyleOptionViewItem::HasDecoration));
     }
 
     // "Cancel" stores nothing; a file over the limit is refused at once, named.
