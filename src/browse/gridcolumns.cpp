@@ -34,7 +34,7 @@ constexpr GridColumnSpec kStrainColumns[] = {
     {"PROJECT", "Project", 60, false},
     {"TIMEADDED", "Timestamp", 50, false},
     // How many files are kept with the record (counted, never read).
-    {"attachments", "Files", 40, false},
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kCustomStrainColumns[] = {
@@ -56,7 +56,7 @@ constexpr GridColumnSpec kCustomStrainColumns[] = {
     {"PROJECT", "Project", 60, false},
     {"TIMEADDED", "Timestamp", 50, false},
     // How many files are kept with the record (counted, never read).
-    {"attachments", "Files", 40, false},
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kOligoColumns[] = {
@@ -80,7 +80,7 @@ constexpr GridColumnSpec kOligoColumns[] = {
      "C",
      60, false},
     // How many files are kept with the record (counted, never read).
-    {"attachments", "Files", 40, false},
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kPlasmidColumns[] = {
@@ -98,7 +98,7 @@ constexpr GridColumnSpec kPlasmidColumns[] = {
     {"locationname", "Location", 60, false},
     {"TIMEADDED", "Timestamp", 0, false},
     // How many files are kept with the record (counted, never read).
-    {"attachments", "Files", 40, false},
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kAntibodyColumns[] = {
@@ -119,7 +119,7 @@ constexpr GridColumnSpec kAntibodyColumns[] = {
     {"PROJECT", "Project", 80, false},
     {"TIMEADDED", "Timestamp", 64, false},
     // How many files are kept with the record (counted, never read).
-    {"attachments", "Files", 40, false},
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kInventoryColumns[] = {
@@ -137,7 +137,7 @@ constexpr GridColumnSpec kInventoryColumns[] = {
     {"COST", "Unit cost", 96, false},
     {"LocationName", "Location", 50, false},
     // How many files are kept with the record (counted, never read).
-    {"attachments", "Files", 40, false},
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kCustomInventoryColumns[] = {
@@ -155,7 +155,7 @@ constexpr GridColumnSpec kCustomInventoryColumns[] = {
     {"TIMEADDED", "Timestamp", 50, false},
     {"LocationName", "Location", 50, false},
     // How many files are kept with the record (counted, never read).
-    {"attachments", "Files", 40, false},
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kSpeciesColumns[] = {
