@@ -10,7 +10,7 @@
 // and prints each beside the embedded figure. The server must be able to read
 // the database file at the same path (a server on this machine).
 
-#include "oligofind.h"
+#include "attachbench.h"
 
 #include "browse/customliststatements.h"
 #include "browse/markstatements.h"
@@ -657,7 +657,7 @@ int main(int argc, char **argv)
             o[QStringLiteral("text_mb")] = r(textMb);
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);
         }
-        oligoFindFigures(figures, out);
+        moreFigures(dmod, figures, out);
         reportFigures(dmod, figures);
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";

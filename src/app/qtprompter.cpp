@@ -31,11 +31,14 @@ QString title()
     return QApplication::applicationDisplayName();
 }
 
-std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog::AcceptMode mode)
+std::optional<QStringList> runFileDialog(const Prompter::FileDialog &d, QFileDialog::AcceptMode mode,
+                                         bool several = false)
 {
     QFileDialog dlg(parentWindow(), d.title, d.folder, QtPrompter::qtFilter(d.filter));
     dlg.setAcceptMode(mode);
-    dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                    : several                       ? QFileDialog::ExistingFiles
+                                                    : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(d.defaultSuffix);
     if (!d.confirmOverwrite)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -43,8 +46,14 @@ std::optional<QString> runFileDialog(const Prompter::FileDialog &d, QFileDialog:
         dlg.selectFile(d.fileName);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QStringList files = dlg.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    return dlg.selectedFiles();
+}
+
+std::optional<QString> firstFile(const std::optional<QStringList> &files)
+{
+    if (!files)
+        return std::nullopt;
+    return files->isEmpty() ? QString() : files->first();
 }
 // OK and Cancel at the foot of a dialog, accepting or rejecting it.
 void addOkCancel(QDialog &dlg, QBoxLayout &layout)
@@ -117,12 +126,17 @@ std::optional<Prompter::Secret> QtPrompter::passwordPrompt(const QString &captio
 
 std::optional<QString> QtPrompter::saveFile(const FileDialog &dialog)
 {
-    return runFileDialog(dialog, QFileDialog::AcceptSave);
+    return firstFile(runFileDialog(dialog, QFileDialog::AcceptSave));
 }
 
 std::optional<QString> QtPrompter::openFile(const FileDialog &dialog)
 {
-    return runFileDialog(dialog, QFileDialog::AcceptOpen);
+    return firstFile(runFileDialog(dialog, QFileDialog::AcceptOpen));
+}
+
+std::optional<QStringList> QtPrompter::openFiles(const FileDialog &dialog)
+{
+    return runFileDialog(dialog, QFileDialog::AcceptOpen, true);
 }
 
 std::optional<Prompter::ExportOptions> QtPrompter::exportOptions(const QString &format)
@@ -207,15 +221,17 @@ public:
     {
         if (m_box.maximum() != total)
             m_box.setMaximum(total);
-        m_box.setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
+        m_box.setLabelText(m_text.isEmpty() ? QStringLiteral("Page %1 of %2").arg(done).arg(total) : m_text);
         m_box.setValue(done); // shows the box when due
         // The window repaints; until the box shows, no clicks or keys start other work meanwhile.
         QCoreApplication::processEvents(m_box.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         return !m_box.wasCanceled();
     }
+    void setText(const QString &text) override { m_text = text; }
 
 private:
     QProgressDialog m_box;
+    QString m_text;
 };
 } // namespace
 

@@ -18,6 +18,7 @@ public:
     std::optional<Secret> passwordPrompt(const QString &caption, const QString &prompt) override;
     std::optional<QString> saveFile(const FileDialog &dialog) override;
     std::optional<QString> openFile(const FileDialog &dialog) override;
+    std::optional<QStringList> openFiles(const FileDialog &dialog) override;
     std::optional<ExportOptions> exportOptions(const QString &format) override;
     bool openUrl(const QString &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;

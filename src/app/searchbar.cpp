@@ -3,6 +3,7 @@
 #include "app/freesql.h"
 #include "app/pagehost.h"
 #include "app/widgetmaking.h"
+#include "browse/attachmentsearch.h"
 #include "browse/browsekinds.h"
 #include "browse/oligosequencesearch.h"
 #include "browse/searchstatements.h"
@@ -205,9 +206,10 @@ void SearchBar::fillSearchColumns(int section)
     m_searchColumnCB->addItem(QStringLiteral("All columns"));
     const std::optional<Kind> kind = kindOfColumnSection(section);
     if (kind == Kind::Oligo) // computed columns left out, "sequence" added
-        m_searchColumnCB->addItems(OligoSequenceSearch::searchChoices(m_host.columnLayout().tickedTitles(*kind)));
+        m_searchColumnCB->addItems(OligoSequenceSearch::searchChoices(
+            AttachmentSearch::searchChoices(*kind, m_host.columnLayout().tickedTitles(*kind))));
     else if (kind)
-        m_searchColumnCB->addItems(m_host.columnLayout().tickedTitles(*kind));
+        m_searchColumnCB->addItems(AttachmentSearch::searchChoices(*kind, m_host.columnLayout().tickedTitles(*kind)));
     m_searchColumnCB->setCurrentIndex(0);
 }
 

@@ -13,8 +13,9 @@ namespace brevanta
 {
 
 // A search column that shows a looked-up name: its condition tests the name
-// in the other table through the row's key column.
-enum class SearchLookup { None, Location, Species };
+// in the other table through the row's key column. Attachment: the names of
+// the files kept with the record (the column is the record's ID).
+enum class SearchLookup { None, Location, Species, Attachment };
 
 // One title of the search column choice and what it searches.
 struct SearchTitle {

@@ -33,6 +33,8 @@ constexpr GridColumnSpec kStrainColumns[] = {
     {"speciesname", "Species", 100, false},
     {"PROJECT", "Project", 60, false},
     {"TIMEADDED", "Timestamp", 50, false},
+    // How many files are kept with the record (counted, never read).
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kCustomStrainColumns[] = {
@@ -53,6 +55,8 @@ constexpr GridColumnSpec kCustomStrainColumns[] = {
     {"ORGIN", "Orgin", 60, false},
     {"PROJECT", "Project", 60, false},
     {"TIMEADDED", "Timestamp", 50, false},
+    // How many files are kept with the record (counted, never read).
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kOligoColumns[] = {
@@ -75,6 +79,8 @@ constexpr GridColumnSpec kOligoColumns[] = {
      "Tm \xb0"
      "C",
      60, false},
+    // How many files are kept with the record (counted, never read).
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kPlasmidColumns[] = {
@@ -91,6 +97,8 @@ constexpr GridColumnSpec kPlasmidColumns[] = {
     {"KEYWORD", "Keyword", 100, false},
     {"locationname", "Location", 60, false},
     {"TIMEADDED", "Timestamp", 0, false},
+    // How many files are kept with the record (counted, never read).
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kAntibodyColumns[] = {
@@ -110,6 +118,8 @@ constexpr GridColumnSpec kAntibodyColumns[] = {
     {"COMMENT2", "Comment 2", 80, false},
     {"PROJECT", "Project", 80, false},
     {"TIMEADDED", "Timestamp", 64, false},
+    // How many files are kept with the record (counted, never read).
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kInventoryColumns[] = {
@@ -126,6 +136,8 @@ constexpr GridColumnSpec kInventoryColumns[] = {
     {"TIMEADDED", "Timestamp", 92, false},
     {"COST", "Unit cost", 96, false},
     {"LocationName", "Location", 50, false},
+    // How many files are kept with the record (counted, never read).
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kCustomInventoryColumns[] = {
@@ -142,6 +154,8 @@ constexpr GridColumnSpec kCustomInventoryColumns[] = {
     {"COMMENT2", "Comment 2", 50, false},
     {"TIMEADDED", "Timestamp", 50, false},
     {"LocationName", "Location", 50, false},
+    // How many files are kept with the record (counted, never read).
+    {"attachments", "Files", 60, false},
 };
 
 constexpr GridColumnSpec kSpeciesColumns[] = {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QStyledItemDelegate>
 
 namespace brevanta
@@ -9,7 +10,8 @@ namespace brevanta
 // Paints the cells of a grid whose rows may carry the colour mark 1: every
 // cell of such a row is drawn in bold black on grey, over the grid's own
 // colours, so a marked row looks the same whether selected, current or not.
-// Other rows are painted as the grid paints them.
+// Other rows are painted as the grid paints them. A count of files stands
+// beside a paper clip.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
 
     static QColor markBackground() { return QColor(128, 128, 128); }
     static QColor markText() { return QColor(0, 0, 0); }
+
+    // The sign of files kept with a record (before the grid's counts).
+    static QIcon paperClip();
 
     // The options a cell is painted with, starting from the view's options.
     QStyleOptionViewItem cellOption(const QStyleOptionViewItem &viewOption, const QModelIndex &index) const;

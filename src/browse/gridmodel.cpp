@@ -1,6 +1,8 @@
 #include "browse/gridmodel.h"
 
 #include "browse/gridcolumns.h"
+#include "browse/griddelegate.h"
+#include "data/attachmentcounts.h"
 #include "data/clientdataset.h"
 #include "data/datasetmodel.h"
 
@@ -117,6 +119,8 @@ QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, 
             return m_columns[section].title;
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        if (role == Qt::DecorationRole && m_columns[section].field == QLatin1String(kAttachmentCountField))
+            return GridDelegate::paperClip();
         return {};
     }
     if (section < 0 || section >= rowCount())

@@ -103,6 +103,9 @@ QString columnCondition(Kind kind, const QString &title, const QString &text)
     case SearchLookup::Species:
         return QString(s(t->column) + QStringLiteral(" IN (SELECT ID FROM SPECIES WHERE UPPER(NAME)") + like +
                        QLatin1Char(')'));
+    case SearchLookup::Attachment:
+        return QString(s(t->column) + QStringLiteral(" IN (SELECT RECORDID FROM ATTACHMENTS WHERE TABLENAME = '") +
+                       s(browseKind(kind).table) + QStringLiteral("' AND UPPER(FILENAME)") + like + QLatin1Char(')'));
     case SearchLookup::None:
         break;
     }

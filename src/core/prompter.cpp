@@ -18,6 +18,14 @@ std::optional<Prompter::Secret> Prompter::passwordPrompt(const QString &caption,
     return Secret{*text, false};
 }
 
+std::optional<QStringList> Prompter::openFiles(const FileDialog &dialog)
+{
+    const std::optional<QString> file = openFile(dialog);
+    if (!file)
+        return std::nullopt;
+    return file->isEmpty() ? QStringList() : QStringList{*file};
+}
+
 Prompter &prompter()
 {
     if (!g_prompter)

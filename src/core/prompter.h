@@ -50,6 +50,8 @@ public:
     // Nullopt when cancelled; an accepted dialog may return an empty name.
     virtual std::optional<QString> saveFile(const FileDialog &dialog) = 0;
     virtual std::optional<QString> openFile(const FileDialog &dialog) = 0;
+    // An open dialog that takes several files; the base asks openFile for one.
+    virtual std::optional<QStringList> openFiles(const FileDialog &dialog);
 
     // The options of an export: which pages (all, the current one, or those
     // listed as "1-3, 5"), and whether to open the file afterwards (off

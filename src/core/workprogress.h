@@ -16,6 +16,8 @@ public:
     virtual ~WorkProgress() = default;
     // done of total parts are finished; false once the user cancelled.
     virtual bool step(int done, int total) = 0;
+    // What the box says from now on instead of "Page x of y" ("3.0 MB of 20.0 MB").
+    virtual void setText(const QString &) {}
 };
 
 // Long work the user stopped: nothing of it was kept. Commands end quietly

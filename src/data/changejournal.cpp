@@ -196,7 +196,9 @@ void install(QSqlDatabase db)
         if (g.hasMatch() && !granted.contains(g.captured(1).toUpper()))
             missing << st;
     }
-    // The account storage's upgrades go in the same transaction.
+    // The table of attachments comes before its index and triggers; the
+    // account storage's upgrades go in the same transaction.
+    missing = attachmentUpgrades(db) + missing;
     missing << accountUpgrades(db);
     if (missing.isEmpty())
         return;

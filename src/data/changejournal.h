@@ -58,8 +58,9 @@ void noteStatement(const QString &connection, const QString &sql, const QHash<QS
 void note(const QString &connection, const QString &table, std::optional<int> id, int rows);
 
 // Creates whichever change counters, their triggers and the schema's indexes
-// a database made before them lacks, and the account storage's upgrades
-// (accountUpgrades), all in one transaction. Throws DbError.
+// a database made before them lacks, the table of attachments
+// (attachmentUpgrades) and the account storage's upgrades (accountUpgrades),
+// all in one transaction. Throws DbError.
 void install(QSqlDatabase db);
 
 } // namespace ChangeJournal

@@ -6,6 +6,7 @@
 #include "core/filecopy.h"
 #include "core/prompter.h"
 #include "core/settingsfile.h"
+#include "data/attachmentcounts.h"
 #include "data/changejournal.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
@@ -127,6 +128,11 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
             custom->addLookupField(QStringLiteral("speciesname"), QStringLiteral("SPECIESID"), species,
                                    QStringLiteral("NAME"), 20);
         }
+    }
+    for (int i = 0; i < kMainKindCount; ++i) {
+        const QString table = QString::fromLatin1(ChangeLogSchema::loggedTable(static_cast<Kind>(i)).table);
+        addAttachmentCount(*dataset(static_cast<Kind>(i)), table);
+        addAttachmentCount(*customDataset(static_cast<Kind>(i)), table);
     }
     addSequenceFields(*dataset(Kind::Oligo));
     addSequenceFields(*customDataset(Kind::Oligo));

@@ -83,7 +83,8 @@ QStringList missingTables(QSqlDatabase db)
     static const QRegularExpression table(QStringLiteral(R"(^CREATE\s+TABLE\s+(\w+))"),
                                           QRegularExpression::CaseInsensitiveOption);
     // Tables that a first open adds to an older database are not asked for.
-    static const QStringList addedOnFirstOpen = {QStringLiteral("PROGRAMINFO"), QStringLiteral("CHANGELOG")};
+    static const QStringList addedOnFirstOpen = {QStringLiteral("PROGRAMINFO"), QStringLiteral("CHANGELOG"),
+                                                 QStringLiteral("ATTACHMENTS")};
     QStringList missing;
     for (const QString &st : schemaStatements()) {
         const QRegularExpressionMatch m = table.match(st);

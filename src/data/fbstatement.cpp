@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/connection.h"
+#include "data/fbhandles.h"
 #include "data/legacytext.h"
 #include "data/textcolumns.h"
 #include "data/transaction.h"
@@ -99,6 +100,7 @@ struct FbStatement::Impl {
     std::vector<short> inNulls;
     std::vector<bool> inBound;
     std::vector<bool> outLegacy;
+    std::vector<bool> outBlob;
     std::vector<bool> inLegacy;
     std::shared_ptr<TextColumns> texts;
     bool isSelect = false;
@@ -193,12 +195,6 @@ isc_db_handle attachmentOf(const QSqlDatabase &db)
 }
 } // namespace
 
-struct Transaction::Impl {
-    QSqlDatabase connection;
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-};
-
 Transaction::Transaction() : Transaction(Connection::database()) {}
 
 Transaction::Transaction(const QSqlDatabase &db) : d(std::make_unique<Impl>())
@@ -290,6 +286,7 @@ void FbStatement::prepare(const QString &sql)
     d->outBuffers.assign(static_cast<size_t>(n), {});
     d->outNulls.assign(static_cast<size_t>(n), 0);
     d->outLegacy.assign(static_cast<size_t>(n), false);
+    d->outBlob.assign(static_cast<size_t>(n), false);
     for (int i = 0; i < n; ++i) {
         XSQLVAR &v = d->out.da->sqlvar[i];
         const int t = baseType(v);
@@ -299,7 +296,12 @@ void FbStatement::prepare(const QString &sql)
             v.sqllen = sizeof(ISC_INT64);
         } else if (t == SQL_VARYING || t == SQL_TEXT) {
             v.sqltype = static_cast<ISC_SHORT>(t | 1);
-        } else if (t == SQL_BLOB || t == SQL_ARRAY) {
+        } else if (t == SQL_BLOB) {
+            // The BLOB's ID: its contents are read through BlobReader; as a value it reads as null.
+            v.sqltype = SQL_BLOB | 1;
+            v.sqllen = sizeof(ISC_QUAD);
+            d->outBlob[static_cast<size_t>(i)] = true;
+        } else if (t == SQL_ARRAY) {
             v.sqltype = SQL_VARYING | 1; // the engine does not convert these: read as null below
             v.sqllen = 0;
         } else {
@@ -310,7 +312,7 @@ void FbStatement::prepare(const QString &sql)
         d->outBuffers[static_cast<size_t>(i)].assign(static_cast<size_t>(v.sqllen) + 2 + 8, 0);
         v.sqldata = d->outBuffers[static_cast<size_t>(i)].data();
         v.sqlind = &d->outNulls[static_cast<size_t>(i)];
-        if (t == SQL_BLOB || t == SQL_ARRAY)
+        if (t == SQL_ARRAY)
             v.sqldata = nullptr;
     }
 
@@ -476,7 +478,32 @@ int FbStatement::columnLength(int i) const
 bool FbStatement::isNull(int i) const
 {
     const XSQLVAR &v = d->out.da->sqlvar[i];
-    return !v.sqldata || d->outNulls[static_cast<size_t>(i)] == -1;
+    return !v.sqldata || d->outBlob[static_cast<size_t>(i)] || d->outNulls[static_cast<size_t>(i)] == -1;
+}
+
+std::optional<BlobId> FbStatement::blobId(int i) const
+{
+    const XSQLVAR &v = d->out.da->sqlvar[i];
+    if (!d->outBlob[static_cast<size_t>(i)] || !v.sqldata || d->outNulls[static_cast<size_t>(i)] == -1)
+        return std::nullopt;
+    BlobId id;
+    std::memcpy(id.quad, v.sqldata, sizeof id.quad);
+    return id;
+}
+
+void FbStatement::bindBlob(int index, const BlobId &id)
+{
+    if (index < 0 || index >= paramCount())
+        throw DbError(QStringLiteral("There is no parameter %1.").arg(index + 1), d->sql);
+    XSQLVAR &v = d->in.da->sqlvar[index];
+    const size_t i = static_cast<size_t>(index);
+    d->inBound[i] = true;
+    d->inNulls[i] = 0;
+    d->inData[i] = QByteArray(reinterpret_cast<const char *>(id.quad), sizeof id.quad);
+    v.sqlind = &d->inNulls[i];
+    v.sqltype = SQL_BLOB | 1;
+    v.sqllen = sizeof(ISC_QUAD);
+    v.sqldata = d->inData[i].data();
 }
 
 qint64 FbStatement::intValue(int i) const

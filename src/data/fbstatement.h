@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace brevanta
 {
@@ -24,6 +25,11 @@ QString firebirdStatusText(const std::intptr_t *status);
 
 class Transaction;
 class LegacyCodec;
+
+// The engine's ID of a stored BLOB (ISC_QUAD), valid in the transaction that read or made it.
+struct BlobId {
+    unsigned char quad[8] = {};
+};
 class TextColumns;
 
 class FbStatement
@@ -44,6 +50,8 @@ public:
     int paramCount() const;
     // A QByteArray is bound as the bytes to store; any other value as its text or number.
     void bind(int index, const QVariant &value);
+    // Binds a BLOB made by BlobWriter in this statement's transaction.
+    void bindBlob(int index, const BlobId &id);
     // Whether a parameter stands for a text column without a character set.
     bool paramIsLegacyText(int index) const;
     // Runs the statement; a SELECT then stands before its first row.
@@ -69,6 +77,9 @@ public:
     // The text of a column in the current row, as UTF-8 bytes (valid until the next fetch).
     const char *textData(int i, int *length) const;
     QVariant value(int i) const;
+    // The ID of a BLOB column's value (its contents through BlobReader); nullopt when null.
+    // As a value (isNull, value) a BLOB column reads as null.
+    std::optional<BlobId> blobId(int i) const;
 
     // The database's columns without a character set (null while they are read).
     TextColumns *textColumns() const;

@@ -51,6 +51,22 @@ QStringList accountUpgrades(QSqlDatabase db)
     return out;
 }
 
+QStringList attachmentUpgrades(QSqlDatabase db)
+{
+    QSqlQuery tables = run(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                                              "'ATTACHMENTS'"));
+    if (!tables.next() || tables.value(0).toInt() > 0)
+        return {};
+    static const QRegularExpression table(
+        QStringLiteral(R"(^(?:CREATE\s+TABLE\s+ATTACHMENTS\b|GRANT\s+[\w\s,]+\s+ON\s+ATTACHMENTS\s))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString &st : schemaStatements())
+        if (table.match(st).hasMatch())
+            out << st;
+    return out;
+}
+
 void runInOneTransaction(QSqlDatabase db, const QStringList &statements)
 {
     if (!db.transaction())

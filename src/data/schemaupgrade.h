@@ -12,6 +12,11 @@ namespace brevanta
 // missing. Reads the system tables only; throws DbError.
 QStringList accountUpgrades(QSqlDatabase db);
 
+// The table of attachments and its rights, when an older database lacks it
+// (its sequence, index and triggers come with the change counters' step).
+// Empty when the table is there. Throws DbError.
+QStringList attachmentUpgrades(QSqlDatabase db);
+
 // Runs the statements of a first-open upgrade in one transaction: all of
 // them or, on the first failure, none (rolled back); throws DbError naming
 // the statement.

@@ -34,6 +34,8 @@ public:
 
 private:
     friend class FbStatement;
+    friend class BlobWriter;
+    friend class BlobReader;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

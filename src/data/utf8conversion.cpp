@@ -1,6 +1,7 @@
 #include "data/utf8conversion.h"
 
 #include "core/errors.h"
+#include "data/attachmentcopy.h"
 #include "data/connection.h"
 #include "data/dbcreate.h"
 #include "data/fbstatement.h"
@@ -353,9 +354,12 @@ Result convert(const QString &target)
     // The change log holds its values in BLOBs; the converted file starts its
     // own log when it is first opened.
     QList<Table> tables = readStructure();
+    // The files kept with records are copied apart, each streamed (their
+    // texts are UTF8 already).
     tables.erase(std::remove_if(tables.begin(), tables.end(),
                                 [](const Table &t) {
-                                    return t.name.compare(QLatin1String("CHANGELOG"), Qt::CaseInsensitive) == 0;
+                                    return t.name.compare(QLatin1String("CHANGELOG"), Qt::CaseInsensitive) == 0 ||
+                                           t.name.compare(QLatin1String("ATTACHMENTS"), Qt::CaseInsensitive) == 0;
                                 }),
                  tables.end());
     for (const Table &t : tables)
@@ -378,6 +382,10 @@ Result convert(const QString &target)
             for (const Table &t : tables) {
                 copyRows(t, db, result.rows);
                 verify(t, db);
+                ++result.tables;
+            }
+            if (const qint64 files = copyAttachments(Connection::database(), db); files > 0) {
+                result.rows += files;
                 ++result.tables;
             }
             db.close();

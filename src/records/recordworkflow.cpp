@@ -119,7 +119,10 @@ int RecordContext::showModal(RecordDialog &dialog)
 
 // --------------------------------------------------------------- the workflow
 
-RecordWorkflow::RecordWorkflow(DataModule &dmod, RecordContext &context) : m_dmod(dmod), m_context(context) {}
+RecordWorkflow::RecordWorkflow(DataModule &dmod, RecordContext &context)
+    : m_dmod(dmod), m_context(context), m_attachments(dmod)
+{
+}
 
 QString RecordWorkflow::rightsMessage()
 {
@@ -377,13 +380,16 @@ void RecordWorkflow::create(Kind kind)
                 dialog->combo(s(c.name))->setKeyValue(row < 0 ? 0 : rows.intValue(row, rows.fieldIndex(s(c.column))));
             }
         }
+        AttachmentPane *files = addAttachments(*dialog, kind, -1);
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::insertNew(k);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
         const QString proposed = d->property(kProposedNumber).toString();
         QString told;
+        int newId = -1;
         if (runDialog(*dialog, [&](const ColumnValues &entries) {
                 const ColumnValues bound = writeNew(k, entries, proposed);
+                newId = bound.value(QStringLiteral("ID"), -1).toInt();
                 // An untouched proposal another workstation took meanwhile was stored as the next number.
                 if (const RecordColumn *number = k.numberColumn(); number && !proposed.isEmpty()) {
                     const QString column = number->columnName().toUpper();
@@ -394,6 +400,8 @@ void RecordWorkflow::create(Kind kind)
                 }
                 return true;
             })) {
+            // The files added before the first save go with it.
+            storeAttachments(files, kind, newId);
             reloadToLastRow(kind);
             if (!told.isEmpty())
                 prompter().message(told);
@@ -439,6 +447,7 @@ void RecordWorkflow::editCurrent(Kind kind)
         fillCombos(*dialog);
         fillFromRow(*dialog, rows, row);
         addHistoryButton(*dialog, kind);
+        AttachmentPane *files = addAttachments(*dialog, kind, id);
         RecordDialog *d = dialog.get();
         const RecordStatement statement = RecordStatements::update(k, id);
         dialog->setSaveCheck([this, &k, &statement, d] { return checkEntries(k, statement, *d); });
@@ -447,8 +456,10 @@ void RecordWorkflow::editCurrent(Kind kind)
         QVariant relocate;
         if (runDialog(*dialog, [&](const ColumnValues &entries) {
                 return saveEditChecked(k, *d, read, version, entries, relocate);
-            }))
+            })) {
+            storeAttachments(files, kind, id);
             reloadAfterEdit(k, id, relocate);
+        }
     });
 }
 
@@ -539,6 +550,9 @@ void RecordWorkflow::remove(Kind kind)
         std::optional<qint64> version = recordVersion(k, id);
         std::unique_ptr<RecordDialog> asked = shownRow(kind, row);
         if (!prompter().question(deleteQuestion(k, rows, row)))
+            return;
+        // Its files go with it (the database deletes them with the row), or neither goes.
+        if (!attachmentsMayGo(k, id))
             return;
         if (removeGuarded(k, id, version, std::move(asked)))
             m_dmod.reload(kind);

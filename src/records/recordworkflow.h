@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachments/attachmentstore.h"
 #include "core/rights.h"
 #include "data/datamodule.h"
 #include "records/recorddialog.h"
@@ -18,6 +19,7 @@ class QWidget;
 namespace brevanta
 {
 
+class AttachmentPane;
 class ClientDataset;
 
 // What the record workflow needs from the main window.
@@ -139,9 +141,16 @@ private:
     bool duplicateRow(const RecordKind &k, int row);
     // Runs a command: errors end it and are shown.
     void command(const std::function<void()> &body);
+    // The "Attachments" list of a main kind's dialog (nullptr for other kinds).
+    AttachmentPane *addAttachments(RecordDialog &dialog, Kind kind, int recordId);
+    // Stores the list's changes after the record's save; a file that failed is shown.
+    void storeAttachments(AttachmentPane *pane, Kind kind, int recordId);
+    // Before a delete: a record with files asks whether they go too; false keeps the record.
+    bool attachmentsMayGo(const RecordKind &k, int id);
 
     DataModule &m_dmod;
     RecordContext &m_context;
+    AttachmentStore m_attachments;
 };
 
 } // namespace brevanta

@@ -105,16 +105,16 @@ private slots:
         toggle(lab.fm.get(), checkList(lab.fm.get(), "StrainsChecklistbox"), QStringLiteral("Genotype"));
         for (const char *name : {"StrainGrid", "CustomStrainGrid"}) {
             QVERIFY2(!shownTitles(lab.grid(name)).contains(QStringLiteral("Genotype")), name);
-            QCOMPARE(shownTitles(lab.grid(name)).size(), 16);
+            QCOMPARE(shownTitles(lab.grid(name)).size(), 17); // 17 design columns and "Files", less one
         }
         QVERIFY(lab.restart());
         for (const char *name : {"StrainGrid", "CustomStrainGrid"}) {
             QVERIFY2(!shownTitles(lab.grid(name)).contains(QStringLiteral("Genotype")), name);
-            QCOMPARE(shownTitles(lab.grid(name)).size(), 16);
+            QCOMPARE(shownTitles(lab.grid(name)).size(), 17); // 17 design columns and "Files", less one
         }
         QListWidget *list = checkList(lab.fm.get(), "StrainsChecklistbox");
         QCOMPARE(list->findItems(QStringLiteral("Genotype"), Qt::MatchExactly).first()->checkState(), Qt::Unchecked);
-        QCOMPARE(listItems(list, true).size(), 16);
+        QCOMPARE(listItems(list, true).size(), 17);
     }
 
     void selectAllShowsEveryColumn()
@@ -125,13 +125,13 @@ private slots:
         QListWidget *list = checkList(fm, "OligosChecklistbox");
         toggle(fm, list, QStringLiteral("Sequence"));
         toggle(fm, list, QStringLiteral("Keyword"));
-        QCOMPARE(shownTitles(lab.grid("CustomOligoGrid")).size(), 13); // 12 - 2 + the 3 computed columns
+        QCOMPARE(shownTitles(lab.grid("CustomOligoGrid")).size(), 14); // 12 - 2 + the 3 computed columns + "Files"
         QVERIFY(shelltest::activate(fm, QStringLiteral("Button28")));
         QCOMPARE(listItems(list, true), titles(lab.grid("OligoGrid")));
         for (const char *name : {"OligoGrid", "CustomOligoGrid"})
             QCOMPARE(shownTitles(lab.grid(name)), titles(lab.grid("OligoGrid")));
         // The other kinds' lists are untouched.
-        QCOMPARE(listItems(checkList(fm, "StrainsChecklistbox"), true).size(), 17);
+        QCOMPARE(listItems(checkList(fm, "StrainsChecklistbox"), true).size(), 18);
     }
 
     void draggedOrderSurvivesARestart()
@@ -202,7 +202,7 @@ private slots:
             fields << grid->columnField(p).toUpper();
         }
         fields.removeDuplicates();
-        QCOMPARE(fields.size(), 17); // every design column once
+        QCOMPARE(fields.size(), 18); // every design column once, and the count of files
         QVERIFY(lab.world.prompter.shown.isEmpty());
     }
 };

@@ -311,7 +311,11 @@ private slots:
         RecordGrid *grid = lab.grid("StrainGrid");
         for (int p = 0; p < grid->gridColumnCount(); ++p)
             strainTitles << grid->columnTitle(p);
-        QCOMPARE(items(columnChoice(fm)), QStringList{QStringLiteral("All columns")} + strainTitles);
+        // The count of files is a figure, not a text: the files' names are searched instead.
+        QStringList searched = strainTitles;
+        searched.removeAll(QStringLiteral("Files"));
+        QCOMPARE(items(columnChoice(fm)), QStringList{QStringLiteral("All columns")} + searched +
+                                              QStringList{QStringLiteral("Attachment name")});
         QCOMPARE(columnChoice(fm)->currentIndex(), 0);
 
         auto *list = fm->findChild<QListWidget *>(QStringLiteral("StrainsChecklistbox"));
@@ -320,7 +324,10 @@ private slots:
         QVERIFY(items(columnChoice(fm)).contains(QStringLiteral("Sequence")));
         QVERIFY(shelltest::activate(fm, QStringLiteral("StrainMenuButton")));
         strainTitles.removeOne(QStringLiteral("Genotype"));
-        QCOMPARE(items(columnChoice(fm)), QStringList{QStringLiteral("All columns")} + strainTitles);
+        searched = strainTitles;
+        searched.removeAll(QStringLiteral("Files"));
+        QCOMPARE(items(columnChoice(fm)), QStringList{QStringLiteral("All columns")} + searched +
+                                              QStringList{QStringLiteral("Attachment name")});
     }
 
     void freeSql_data()

@@ -37,6 +37,7 @@ private slots:
     }
     void cleanupTestCase() { m_world.reset(); }
 
+    // The main and custom grids end with the count of each record's files.
     void gridTable_data()
     {
         QTest::addColumn<int>("columns");
@@ -48,23 +49,23 @@ private slots:
         QTest::addColumn<bool>("doubleClick");
         QTest::addColumn<QString>("widthSection");
         const int none = int(GridKeys::None), del = int(GridKeys::Delete), both = int(GridKeys::AddAndDelete);
-        QTest::newRow("StrainGrid") << 17 << true << false << true << true << both << true << "Straingrid";
-        QTest::newRow("OligoGrid") << 15 << true << false << true << true << both << true << "OligoGrid";
-        QTest::newRow("AntibodyGrid") << 16 << true << false << true << true << both << true << "AntibodyGrid";
-        QTest::newRow("PlasmidGrid") << 13 << true << false << true << true << both << true << "PlasmidGrid";
-        QTest::newRow("InventoryGrid") << 13 << true << true << true << true << both << true << "InventoryGrid";
+        QTest::newRow("StrainGrid") << 18 << true << false << true << true << both << true << "Straingrid";
+        QTest::newRow("OligoGrid") << 16 << true << false << true << true << both << true << "OligoGrid";
+        QTest::newRow("AntibodyGrid") << 17 << true << false << true << true << both << true << "AntibodyGrid";
+        QTest::newRow("PlasmidGrid") << 14 << true << false << true << true << both << true << "PlasmidGrid";
+        QTest::newRow("InventoryGrid") << 14 << true << true << true << true << both << true << "InventoryGrid";
         QTest::newRow("SpeciesGrid") << 4 << false << false << true << false << none << true << "SpeciesGrid";
         QTest::newRow("LocationGrid") << 3 << false << false << false << false << none << false << "LocationGrid";
         QTest::newRow("AntibioticGrid") << 5 << false << false << false << false << none << false << "AntibioticGrid";
         QTest::newRow("UserGrid") << 2 << false << false << false << false << none << false << QString();
-        QTest::newRow("CustomStrainGrid") << 17 << true << true << false << true << del << false << "CustomStrainGrid";
-        QTest::newRow("CustomOligoGrid") << 15 << true << true << false << true << del << false << "CustomOligoGrid";
+        QTest::newRow("CustomStrainGrid") << 18 << true << true << false << true << del << false << "CustomStrainGrid";
+        QTest::newRow("CustomOligoGrid") << 16 << true << true << false << true << del << false << "CustomOligoGrid";
         QTest::newRow("CustomPlasmidGrid")
-            << 13 << true << true << false << true << del << false << "CustomPlasmidGrid";
+            << 14 << true << true << false << true << del << false << "CustomPlasmidGrid";
         QTest::newRow("CustomAntibodyGrid")
-            << 16 << true << true << false << true << del << false << "CustomAntibodyGrid";
+            << 17 << true << true << false << true << del << false << "CustomAntibodyGrid";
         QTest::newRow("CustomInventoryGrid")
-            << 13 << true << true << false << true << del << false << "CustomInventoryGrid";
+            << 14 << true << true << false << true << del << false << "CustomInventoryGrid";
     }
     void gridTable()
     {

@@ -216,9 +216,9 @@ private slots:
         QVERIFY(!w.grid("CustomOligoGrid")->isColumnShownAt(11));
 
         w.layout.selectAllAndShow(Kind::Oligo);
-        // Twelve stored columns and the three computed from the sequence.
-        QCOMPARE(w.layout.columnTicks(Kind::Oligo), QVector<bool>(15, true));
-        for (int i = 0; i < 15; ++i) {
+        // Twelve stored columns, the three computed from the sequence and the count of files.
+        QCOMPARE(w.layout.columnTicks(Kind::Oligo), QVector<bool>(16, true));
+        for (int i = 0; i < 16; ++i) {
             QCOMPARE(w.list(Kind::Oligo)->item(i)->checkState(), Qt::Checked);
             QVERIFY(w.grid("OligoGrid")->isColumnShownAt(i));
             QVERIFY(w.grid("CustomOligoGrid")->isColumnShownAt(i));
@@ -275,10 +275,11 @@ private slots:
         writeStringSetting(s("StrainGridOrder_user"), s("20"), s("GENOTYPE"));
         m_window = std::make_unique<Window>(*m_dmod);
         m_window->start();
-        const QStringList expected = {
-            s("GENOTYPE"),       s("ALLPLASMIDS"), s("name"),        s("STRAINNO"), s("SELMARKER"),    s("PHENOTYPE"),
-            s("STRAINPOSITION"), s("KEYWORD"),     s("COMMENT1"),    s("COMMENT2"), s("locationname"), s("OTHERMARKER"),
-            s("REFERENCE"),      s("ORGIN"),       s("speciesname"), s("PROJECT"),  s("TIMEADDED")};
+        const QStringList expected = {s("GENOTYPE"),  s("ALLPLASMIDS"), s("name"),           s("STRAINNO"),
+                                      s("SELMARKER"), s("PHENOTYPE"),   s("STRAINPOSITION"), s("KEYWORD"),
+                                      s("COMMENT1"),  s("COMMENT2"),    s("locationname"),   s("OTHERMARKER"),
+                                      s("REFERENCE"), s("ORGIN"),       s("speciesname"),    s("PROJECT"),
+                                      s("TIMEADDED"), s("attachments")};
         for (const char *name : {"StrainGrid", "CustomStrainGrid"}) {
             RecordGrid *g = m_window->grid(name);
             QCOMPARE(fields(g), expected);
@@ -317,44 +318,45 @@ private slots:
         }
         QVERIFY(lastVisibility < firstOrder);
         QVERIFY(lastOrder < firstWidth);
-        // 74 columns of the five main grids (the oligos' three computed ones
-        // included): ticks, order and titles, widths of main and custom
-        // grids, and the widths of the species, location and antibiotic grids.
-        QCOMPARE(entries.size(), 74 + 2 * 74 + 2 * 74 + 4 + 3 + 5);
+        // 79 columns of the five main grids (the oligos' three computed ones
+        // and each grid's count of files included): ticks, order and titles,
+        // widths of main and custom grids, and the widths of the species,
+        // location and antibiotic grids.
+        QCOMPARE(entries.size(), 79 + 2 * 79 + 2 * 79 + 4 + 3 + 5);
 
         m_window->stop();
         const struct {
             const char *section;
             int keys;
         } expected[] = {
-            {"Strain_col", 17},
-            {"Oligo_col", 15},
-            {"Plasmid_col", 13},
-            {"Antibody_col", 16},
-            {"Inventory_col", 13},
-            {"StrainGridOrder_user", 17},
-            {"StrainGridOrder_user_title", 17},
-            {"OligoGridOrder_user", 15},
-            {"OligoGridOrder_user_title", 15},
-            {"PlasmidGridOrder_user", 13},
-            {"PlasmidGridOrder_user_title", 13},
-            {"AntibodyGridOrder_user", 16},
-            {"AntibodyGridOrder_user_title", 16},
-            {"InventoryGridOrder_user", 13},
-            {"InventoryGridOrder_user_title", 13},
-            {"Straingrid", 17},
-            {"PlasmidGrid", 13},
-            {"OligoGrid", 15},
-            {"AntibodyGrid", 16},
-            {"InventoryGrid", 13},
+            {"Strain_col", 18},
+            {"Oligo_col", 16},
+            {"Plasmid_col", 14},
+            {"Antibody_col", 17},
+            {"Inventory_col", 14},
+            {"StrainGridOrder_user", 18},
+            {"StrainGridOrder_user_title", 18},
+            {"OligoGridOrder_user", 16},
+            {"OligoGridOrder_user_title", 16},
+            {"PlasmidGridOrder_user", 14},
+            {"PlasmidGridOrder_user_title", 14},
+            {"AntibodyGridOrder_user", 17},
+            {"AntibodyGridOrder_user_title", 17},
+            {"InventoryGridOrder_user", 14},
+            {"InventoryGridOrder_user_title", 14},
+            {"Straingrid", 18},
+            {"PlasmidGrid", 14},
+            {"OligoGrid", 16},
+            {"AntibodyGrid", 17},
+            {"InventoryGrid", 14},
             {"SpeciesGrid", 4},
             {"LocationGrid", 3},
             {"AntibioticGrid", 5},
-            {"CustomStrainGrid", 17},
-            {"CustomOligoGrid", 15},
-            {"CustomPlasmidGrid", 13},
-            {"CustomAntibodyGrid", 16},
-            {"CustomInventoryGrid", 13},
+            {"CustomStrainGrid", 18},
+            {"CustomOligoGrid", 16},
+            {"CustomPlasmidGrid", 14},
+            {"CustomAntibodyGrid", 17},
+            {"CustomInventoryGrid", 14},
         };
         for (const auto &e : expected) {
             QVERIFY2(settings().contains(s(e.section), QString::number(e.keys - 1)), e.section);

@@ -72,7 +72,7 @@ private slots:
     {
         RecordGrid grid(*m_dmod, QStringLiteral("StrainGrid"));
         QCOMPARE(grid.objectName(), QStringLiteral("StrainGrid"));
-        QCOMPARE(grid.gridColumnCount(), 17);
+        QCOMPARE(grid.gridColumnCount(), 18); // the design's 17 and the count of files
         QCOMPARE(grid.columnField(14), QStringLiteral("speciesname"));
         QCOMPARE(grid.columnTitle(14), QStringLiteral("Species"));
         QCOMPARE(grid.columnWidthAt(0), 103);

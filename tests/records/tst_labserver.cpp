@@ -1,3 +1,4 @@
+#include "attachments/attachmentstore.h"
 #include "browse/markstatements.h"
 #include "core/settingsfile.h"
 #include "data/connection.h"
@@ -317,6 +318,24 @@ private slots:
         while (log.next())
             entries << log.value(0).toString().trimmed() + QLatin1Char(' ') + log.value(1).toString().trimmed();
         QCOMPARE(entries, texts({"I LABMATE", "U mate at the bench"}));
+        // Files too: the lab user keeps one with the strain, opens it, and
+        // deleting the strain deletes it (the trigger works for that user).
+        const QString file = w.folder() + QStringLiteral("map.gb");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(200000, 'g'));
+        }
+        AttachmentStore store(d);
+        store.add(Kind::Strain, id, file);
+        QFile copy(store.temporaryCopy(store.list(Kind::Strain, id).value(0)));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray(200000, 'g'));
+        w.prompter.answers << true << true;
+        workflow.remove(Kind::Strain);
+        QCOMPARE(w.prompter.errors(), QStringList());
+        QCOMPARE(strains.recordCount(), 0);
+        QCOMPARE(store.count(Kind::Strain, id), 0);
         Connection::close();
     }
 
@@ -754,6 +773,15 @@ private slots:
                                   "(%1, 'strain %1', %1, 1, 'geno ÄÖü %1')")
                        .arg(i));
         w.exec(QStringLiteral("INSERT INTO SPECIES (ID, NAME) VALUES (1, 'S. cerevisiae')"));
+        const QString file = w.folder() + QStringLiteral("trace.ab1");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 100000; ++i)
+                f.write(QByteArray::number(i));
+        }
+        AttachmentStore(d).add(Kind::Strain, 40, file);
+        const QString kept = QStringLiteral("SELECT FILENAME, FILESIZE, HASH(CONTENT) FROM ATTACHMENTS");
         const QString target = w.folder() + QStringLiteral("copy.fdb");
         w.prompter.answers << true;
         w.prompter.fileAnswers << target;
@@ -767,6 +795,13 @@ private slots:
         {
             QSqlDatabase copy = Connection::openExtra(QStringLiteral("copy"), target);
             inCopy = picture(copy);
+            // The files go with the copy, byte for byte.
+            QSqlQuery a(copy), b(Connection::database());
+            QVERIFY(a.exec(kept) && a.next() && b.exec(kept) && b.next());
+            QCOMPARE(a.value(0).toString(), QStringLiteral("trace.ab1"));
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(a.value(i).toString(), b.value(i).toString());
+            a.finish();
             copy.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("copy"));

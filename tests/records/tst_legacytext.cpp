@@ -2,6 +2,7 @@
 // older engine versions leave behind. Each test builds its own, once with the
 // bytes of Windows-1252 and once with those of UTF-8.
 
+#include "attachments/attachmentstore.h"
 #include "browse/searchstatements.h"
 #include "browse/sortstatements.h"
 #include "core/settingsfile.h"
@@ -382,6 +383,16 @@ void TestLegacyText::conversionToUtf8()
     LegacyWorld w(utf8);
     DataModule &dmod = w.open();
     const QString target = w.world.folder() + QStringLiteral("utf8.fdb");
+    // A file kept with a strain goes into the copy, streamed.
+    const QString file = w.world.folder() + QStringLiteral("Gel \u00c4.png");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3000; ++i)
+            f.write(QByteArray::number(i * 31) + '\n');
+    }
+    AttachmentStore(dmod).add(Kind::Strain, 1, file);
+    const QString hash = w.world.scalar(QStringLiteral("SELECT HASH(CONTENT) FROM ATTACHMENTS")).toString();
     w.world.prompter.fileAnswers << target;
     w.world.prompter.answers << true;
     dmod.convertToUtf8(w.world.prompter);
@@ -421,6 +432,11 @@ void TestLegacyText::conversionToUtf8()
         QCOMPARE(all(QStringLiteral("SELECT NAME FROM SPECIES")), QStringList{kSpecies});
         QCOMPARE(all(QStringLiteral("SELECT TEXT FROM LOCATIONS")), QStringList{kLocation});
         QCOMPARE(all(QStringLiteral("SELECT NAME, RIGHTS FROM USERACCOUNT")), QStringList{QStringLiteral("admin|0")});
+        QCOMPARE(all(QStringLiteral("SELECT ID, TABLENAME, RECORDID, FILENAME, FILESIZE, HASH(CONTENT) FROM "
+                                    "ATTACHMENTS")),
+                 QStringList{QStringLiteral("1|STRAINS|1|Gel \u00c4.png|%1|%2").arg(QFileInfo(file).size()).arg(hash)});
+        QCOMPARE(all(QStringLiteral("SELECT NEXT VALUE FOR ATTACHMENT_IDS FROM RDB$DATABASE")),
+                 QStringList{QStringLiteral("2")});
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));

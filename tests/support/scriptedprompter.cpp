@@ -89,6 +89,14 @@ std::optional<QString> ScriptedPrompter::openFile(const FileDialog &dialog)
     return fileAnswers.takeFirst();
 }
 
+std::optional<QStringList> ScriptedPrompter::openFiles(const FileDialog &dialog)
+{
+    const std::optional<QString> answer = openFile(dialog);
+    if (!answer)
+        return std::nullopt;
+    return answer->isEmpty() ? QStringList() : answer->split(QLatin1Char('\n'));
+}
+
 std::optional<Prompter::ExportOptions> ScriptedPrompter::exportOptions(const QString &format)
 {
     shown.append({QStringLiteral("options"), format});
