@@ -141,7 +141,12 @@ void RecordDialog::buildControls(const DialogSpec &spec, const DialogPlacement &
         }
         }
         w->setObjectName(s(c.name));
-        w->setGeometry(place.control(c));
+        QRect box = place.control(c);
+        // A button's caption is never cut: a wider one grows to the left, its
+        // right edge kept in line with the fields above it.
+        if (c.type == Ctl::Button && w->sizeHint().width() > box.width())
+            box.setLeft(box.right() + 1 - w->sizeHint().width());
+        w->setGeometry(box);
         w->setEnabled(c.enabled);
         if (c.caption) {
             auto *label = new QLabel(s(c.caption), this);

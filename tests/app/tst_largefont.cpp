@@ -11,6 +11,7 @@
 #include "users/userdialogs.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace brevanta;
@@ -31,7 +32,8 @@ QString describe(const QWidget *w)
 }
 
 // Every visible label with a text under root: inside its parent, clear of
-// the parent's other visible controls, and as wide as its text.
+// the parent's other visible controls, and as wide as its text; every
+// visible button as wide as its caption.
 QStringList overlaps(QWidget *root)
 {
     QStringList out;
@@ -57,6 +59,12 @@ QStringList overlaps(QWidget *root)
                 out << describe(label) + QStringLiteral(" covers ") + describe(other);
         }
     }
+    for (QPushButton *button : root->findChildren<QPushButton *>())
+        if (button->isVisible() && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+            out << QStringLiteral("button \"%1\" %2 wide, narrower than its caption (%3)")
+                       .arg(button->text())
+                       .arg(button->width())
+                       .arg(button->sizeHint().width());
     return out;
 }
 
