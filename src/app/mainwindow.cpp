@@ -98,6 +98,9 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent),
             reportDatabaseError(m_dmod, e, QStringLiteral("Filling the species list"));
         }
     });
+    // Other workstations' changes wait while a dialog or menu is open: the
+    // command under way keeps the rows it works on.
+    m_dmod.setFollowGate([] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); });
     connect(m_help, &HelpCommands::statementBoxWanted, m_searchBar, &SearchBar::showStatementBox);
     connect(m_help, &HelpCommands::importWanted, this, [this] {
         showPage(QStringLiteral("Settingpage"));

@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "data/changejournal.h"
+#include "data/changelistener.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/datasetmodel.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace brevanta
 {
@@ -137,6 +139,13 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
         return QVariant(rightsText(d.intValue(row, f)));
     });
     connect(species, &ClientDataset::refreshed, this, &DataModule::speciesRefreshed);
+
+    m_listener = new ChangeListener(this);
+    connect(m_listener, &ChangeListener::posted, this, &DataModule::eventsPosted);
+    m_followRetry = new QTimer(this);
+    m_followRetry->setSingleShot(true);
+    m_followRetry->setInterval(250);
+    connect(m_followRetry, &QTimer::timeout, this, &DataModule::followPending);
 }
 
 DataModule::~DataModule()
@@ -146,6 +155,7 @@ DataModule::~DataModule()
 
 void DataModule::closeConnection()
 {
+    stopListening();
     // The statement queries let go of their results before the connection closes.
     m_utilQuery->close();
     for (auto &k : m_kinds)
@@ -176,6 +186,7 @@ QString DataModule::appFolder()
 
 void DataModule::openConnection(const QString &path)
 {
+    stopListening();
     Connection::open(path, m_connection);
     // A Firebird database of another program is neither read nor changed.
     QStringList missing;
@@ -251,6 +262,7 @@ void DataModule::loadData()
         k->dataset->first();
     for (auto &k : m_custom)
         k->dataset->first();
+    startListening();
 }
 
 void DataModule::reload(Kind kind)

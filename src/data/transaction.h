@@ -34,6 +34,10 @@ public:
 
 private:
     friend class FbStatement;
+    friend class PreparedStatement;
+    // A write of a statement run inside: the change journal learns of it
+    // when (and only if) the transaction commits.
+    void noteWrite(const QString &sql, const QHash<QString, QVariant> &values, int rows);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -67,6 +71,7 @@ public:
 private:
     void bindAll();
 
+    Transaction &m_transaction;
     QString m_sql;
     QStringList m_names;
     QHash<QString, QVariant> m_values;

@@ -1,0 +1,116 @@
+// How the data module follows other workstations on a server database: the
+// change events of the tables, told apart from this program's own writes,
+// taken into the open datasets when no dialog is open.
+
+#include "data/datamodule.h"
+
+#include "core/errors.h"
+#include "core/logging.h"
+#include "data/changejournal.h"
+#include "data/changelistener.h"
+#include "data/changelogschema.h"
+#include "data/clientdataset.h"
+#include "data/connection.h"
+
+#include <QTimer>
+
+#include <utility>
+
+namespace brevanta
+{
+
+bool DataModule::isListening() const
+{
+    return m_listener->isListening();
+}
+
+void DataModule::startListening()
+{
+    const QString path = Connection::path(m_connection);
+    if (m_listener->isListening() || !Connection::isServerPath(path) || !Connection::isOpen(m_connection))
+        return;
+    QStringList events;
+    m_ownSeen.clear();
+    m_pending.clear();
+    for (const ChangeLogSchema::LoggedTable &t : ChangeLogSchema::loggedTables()) {
+        const QString table = QLatin1String(t.table);
+        events << ChangeJournal::eventName(table);
+        m_ownSeen.insert(table, ChangeJournal::rowsNoted(m_connection, table));
+    }
+    // A listener that cannot start leaves the program as it was: every
+    // command still reads what the others wrote when it runs.
+    m_listener->start(path, Connection::user(), Connection::password(), events);
+}
+
+void DataModule::stopListening()
+{
+    m_listener->stop();
+    m_pending.clear();
+    m_followRetry->stop();
+}
+
+void DataModule::eventsPosted(const QHash<QString, int> &counts, bool first)
+{
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QString table = ChangeJournal::eventTable(it.key());
+        if (table.isEmpty())
+            continue;
+        // This program's rows since the last delivery: when the server
+        // counted no more posts than those, it wrote them and refreshed
+        // itself already (its statements' rows are patched in as they run).
+        const qint64 noted = ChangeJournal::rowsNoted(m_connection, table);
+        const qint64 own = noted - m_ownSeen.value(table);
+        m_ownSeen.insert(table, noted);
+        qCDebug(lcDb).noquote() << "changes posted:" << table << it.value() << "own" << own << (first ? "(first)" : "");
+        if (first) {
+            // The counts may be older than this program: the change counter
+            // tells whether anything moved since the rows were read.
+            if (!m_pending.contains(table))
+                m_pending.insert(table, false);
+            continue;
+        }
+        if (own > 0 && it.value() <= own)
+            continue;
+        m_pending.insert(table, true);
+    }
+    followPending();
+}
+
+void DataModule::followPending()
+{
+    if (m_pending.isEmpty())
+        return;
+    if (m_followGate && !m_followGate()) {
+        m_followRetry->start();
+        return;
+    }
+    const QHash<QString, bool> pending = std::exchange(m_pending, {});
+    QStringList followed;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const ChangeLogSchema::LoggedTable *table = ChangeLogSchema::loggedTable(it.key());
+        if (!table)
+            continue;
+        bool read = false;
+        for (ClientDataset *d : {dataset(table->kind), customDataset(table->kind)}) {
+            if (!d || !d->isActive())
+                continue;
+            try {
+                read = d->follow(it.value()) || read;
+            } catch (const DbError &e) {
+                // The next command tells the user what is wrong; a lost
+                // connection ends the listening until it is connected again.
+                qCDebug(lcDb).noquote() << "following" << it.key() << "failed:" << e.engineText();
+                if (Connection::classify(e.engineText()) == Connection::Failure::ConnectionLost)
+                    stopListening();
+                return;
+            }
+        }
+        if (read)
+            followed << it.key();
+    }
+    followed.sort();
+    if (!followed.isEmpty())
+        emit othersFollowed(followed);
+}
+
+} // namespace brevanta
