@@ -9,6 +9,7 @@
 #include <ibase.h>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace brevanta
@@ -26,6 +27,8 @@ struct ChangeListener::Shared {
     bool queued = false;
     bool keeperQueued = false;
     bool lost = false;
+    bool starting = false; // the attaching thread still owns the handles
+    bool pending = false;  // a delivery not yet taken
     QByteArray result;
 };
 
@@ -51,6 +54,21 @@ QByteArray eventBlock(const QStringList &names, quint32 count = 0)
         out.append(n);
         for (int i = 0; i < 4; ++i)
             out.append(static_cast<char>((count >> (8 * i)) & 0xff));
+    }
+    return out;
+}
+
+// The same names as block, each with count.
+QByteArray eventBlock(const QByteArray &block, quint32 count)
+{
+    QByteArray out(1, '\1');
+    int at = 1;
+    while (at < block.size()) {
+        const int length = static_cast<unsigned char>(block.at(at));
+        out.append(block.mid(at, 1 + length));
+        for (int i = 0; i < 4; ++i)
+            out.append(static_cast<char>((count >> (8 * i)) & 0xff));
+        at += 1 + length + 4;
     }
     return out;
 }
@@ -103,6 +121,7 @@ static void onEvents(void *arg, ISC_USHORT length, const ISC_UCHAR *updated)
         shared->result = QByteArray(reinterpret_cast<const char *>(updated), length);
     else
         shared->lost = true;
+    shared->pending = true;
     // Handed to the listener's thread; dropped there if it is gone by then.
     QMetaObject::invokeMethod(shared->owner, "deliver", Qt::QueuedConnection);
 }
@@ -117,6 +136,7 @@ static void onKeeper(void *arg, ISC_USHORT length, const ISC_UCHAR *updated)
     if (!shared->owner || (updated && length > 0))
         return;
     shared->lost = true;
+    shared->pending = true;
     QMetaObject::invokeMethod(shared->owner, "deliver", Qt::QueuedConnection);
 }
 }
@@ -144,40 +164,78 @@ bool ChangeListener::start(const QString &path, const QString &user, const QStri
     m_events = events;
     m_eventBuffer = eventBlock(events);
     m_first = true;
+    m_path = path;
+    m_clock.start();
     auto shared = std::make_shared<Shared>();
     shared->owner = this;
-    const QByteArray file = path.toUtf8();
-    const QByteArray dpb = parameterBlock(user, password);
-    ISC_STATUS_ARRAY status = {};
-    QElapsedTimer clock;
-    clock.start();
-    if (isc_attach_database(status, 0, file.constData(), &shared->db, static_cast<short>(dpb.size()),
-                            dpb.constData())) {
-        m_error = firebirdStatusText(status);
-        qCDebug(lcDb).noquote() << "no change events from" << path << "(attach):" << m_error;
-        return false;
-    }
+    shared->starting = true;
     m_shared = shared;
-    // The server forgets an event, and what was posted for it, while nobody
-    // waits for it: between a delivery and the next request the keeper's
-    // request keeps waiting, so commits in that moment are counted too.
-    const QByteArray keeper = eventBlock(events, 0x7fffffff);
-    shared->keeperQueued = true;
-    if (isc_que_events(status, &shared->db, &shared->keeperId, static_cast<short>(keeper.size()),
-                       reinterpret_cast<const ISC_UCHAR *>(keeper.constData()), onKeeper, shared.get())) {
-        shared->keeperQueued = false;
-        m_error = firebirdStatusText(status);
-        qCDebug(lcDb).noquote() << "no change events from" << path << ":" << m_error;
-        detach();
-        return false;
-    }
-    if (!queue()) {
-        qCDebug(lcDb).noquote() << "no change events from" << path << ":" << m_error;
-        detach();
-        return false;
-    }
-    qCDebug(lcDb).noquote() << "listening for changes on" << path << "in" << clock.elapsed() << "ms";
+    // Attached and asked on a thread of its own: a server whose event port
+    // a firewall swallows keeps that thread waiting, never the program.
+    std::thread(attachAndQueue, shared, path.toUtf8(), parameterBlock(user, password), m_eventBuffer).detach();
     return true;
+}
+
+void ChangeListener::attachAndQueue(std::shared_ptr<Shared> shared, QByteArray file, QByteArray dpb,
+                                    QByteArray eventBuffer)
+{
+    ISC_STATUS_ARRAY status = {};
+    QString error;
+    isc_db_handle db = 0;
+    ISC_LONG keeperId = 0, eventId = 0;
+    bool keeperQueued = false, queued = false;
+    if (isc_attach_database(status, 0, file.constData(), &db, static_cast<short>(dpb.size()), dpb.constData())) {
+        error = firebirdStatusText(status);
+    } else {
+        // The server forgets an event, and what was posted for it, while
+        // nobody waits for it: between a delivery and the next request the
+        // keeper's request keeps waiting, so commits in that moment count.
+        const QByteArray keeper = eventBlock(eventBuffer, 0x7fffffff);
+        keeperQueued = !isc_que_events(status, &db, &keeperId, static_cast<short>(keeper.size()),
+                                       reinterpret_cast<const ISC_UCHAR *>(keeper.constData()), onKeeper, shared.get());
+        if (keeperQueued)
+            queued =
+                !isc_que_events(status, &db, &eventId, static_cast<short>(eventBuffer.size()),
+                                reinterpret_cast<const ISC_UCHAR *>(eventBuffer.constData()), onEvents, shared.get());
+        if (!queued)
+            error = firebirdStatusText(status);
+    }
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->db = db;
+        shared->keeperId = keeperId;
+        shared->eventId = eventId;
+        // A request that was answered already (or ended) waits no more.
+        shared->keeperQueued = keeperQueued && !shared->lost;
+        shared->queued = queued && !shared->pending;
+        shared->starting = false;
+        if (shared->owner) {
+            QMetaObject::invokeMethod(shared->owner, "started", Qt::QueuedConnection, Q_ARG(QString, error));
+            return;
+        }
+    }
+    // Stopped meanwhile: the handles are this thread's to let go.
+    ISC_STATUS_ARRAY ignored = {};
+    if (queued)
+        isc_cancel_events(ignored, &db, &eventId);
+    if (keeperQueued)
+        isc_cancel_events(ignored, &db, &keeperId);
+    if (db)
+        isc_detach_database(ignored, &db);
+}
+
+void ChangeListener::started(const QString &error)
+{
+    if (!m_shared)
+        return;
+    if (!error.isEmpty()) {
+        m_error = error;
+        qCDebug(lcDb).noquote() << "no change events from" << m_path << ":" << error;
+        detach();
+        return;
+    }
+    qCDebug(lcDb).noquote() << "listening for changes on" << m_path << "after" << m_clock.elapsed() << "ms";
+    deliver();
 }
 
 bool ChangeListener::queue()
@@ -206,6 +264,10 @@ void ChangeListener::deliver()
     bool lost = false;
     {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
+        // While the thread that attaches still holds the handles, started() comes back for it.
+        if (m_shared->starting || !m_shared->pending)
+            return;
+        m_shared->pending = false;
         result = m_shared->result;
         lost = m_shared->lost;
     }
@@ -254,6 +316,8 @@ void ChangeListener::detach()
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
         shared->owner = nullptr;
+        if (shared->starting)
+            return; // the attaching thread lets go of what it gets
         queued = shared->queued && !shared->lost;
         keeperQueued = shared->keeperQueued && !shared->lost;
     }

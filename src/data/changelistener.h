@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -28,8 +29,10 @@ public:
     ~ChangeListener() override;
 
     // Attaches to path as user and waits for the named events (at most 15).
-    // False, with the reason in the log (lcDb) and in lastError(), when it
-    // cannot.
+    // The attaching happens on a thread of its own; isListening() is true
+    // from here until it fails (the reason then in the log, lcDb, and in
+    // lastError()), the connection ends, or stop(). False only for a wrong
+    // list of events.
     bool start(const QString &path, const QString &user, const QString &password, const QStringList &events);
     // Cancels the request and detaches; nothing is delivered afterwards.
     void stop();
@@ -50,6 +53,8 @@ signals:
     void ended();
 
 private:
+    static void attachAndQueue(std::shared_ptr<Shared> shared, QByteArray file, QByteArray dpb, QByteArray eventBuffer);
+    Q_INVOKABLE void started(const QString &error);
     Q_INVOKABLE void deliver();
     bool queue();
     void detach();
@@ -58,6 +63,8 @@ private:
     QStringList m_events;
     QByteArray m_eventBuffer; // the counts as of the last delivery
     QString m_error;
+    QString m_path;
+    QElapsedTimer m_clock;
     bool m_first = true;
 };
 

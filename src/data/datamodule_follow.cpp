@@ -55,21 +55,24 @@ void DataModule::eventsPosted(const QHash<QString, int> &counts, bool first)
         const QString table = ChangeJournal::eventTable(it.key());
         if (table.isEmpty())
             continue;
-        // This program's rows since the last delivery: when the server
-        // counted no more posts than those, it wrote them and refreshed
-        // itself already (its statements' rows are patched in as they run).
         const qint64 noted = ChangeJournal::rowsNoted(m_connection, table);
-        const qint64 own = noted - m_ownSeen.value(table);
-        m_ownSeen.insert(table, noted);
-        qCDebug(lcDb).noquote() << "changes posted:" << table << it.value() << "own" << own << (first ? "(first)" : "");
         if (first) {
             // The counts may be older than this program: the change counter
             // tells whether anything moved since the rows were read.
+            m_ownSeen.insert(table, noted);
             if (!m_pending.contains(table))
                 m_pending.insert(table, false);
             continue;
         }
-        if (own > 0 && it.value() <= own)
+        // This program's rows not yet set against the server's counts. The
+        // trigger posts once per row and the server counts every post (a
+        // commit's posts may come in more than one delivery): as long as
+        // the server counted no more than those, this program wrote them and
+        // refreshed itself already.
+        const qint64 own = noted - m_ownSeen.value(table);
+        const bool ours = own > 0 && it.value() <= own;
+        m_ownSeen.insert(table, ours ? m_ownSeen.value(table) + it.value() : noted);
+        if (ours)
             continue;
         m_pending.insert(table, true);
     }

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 
+#include <csignal>
+
 using namespace brevanta;
 
 namespace
@@ -59,6 +61,8 @@ public:
 private:
     bool m_open = false;
 };
+
+extern "C" void onTestSignal(int) {}
 
 QList<int> idsOf(const ClientDataset &rows)
 {
@@ -240,6 +244,34 @@ private slots:
         QCOMPARE(currentId(strains), 2);
     }
 
+    // SIGTERM ends the program through its own handler (SignalExit): the
+    // listener's connection leaves the handlers as it found them.
+    void signalHandlersKept()
+    {
+        TestWorld w(false);
+        const QString path = m_lab.newDatabase();
+        DataModule &a = w.openData();
+        a.closeConnection();
+        QVERIFY(!a.isListening());
+        a.openDatabase(path);
+        struct sigaction ours = {};
+        ours.sa_handler = onTestSignal;
+        sigemptyset(&ours.sa_mask);
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            QCOMPARE(::sigaction(s, &ours, nullptr), 0);
+        a.loadData();
+        QTRY_VERIFY_WITH_TIMEOUT(a.isListening(), kPatience);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction now = {};
+            QCOMPARE(::sigaction(s, nullptr, &now), 0);
+            QVERIFY2(now.sa_handler == onTestSignal, qPrintable(QString::number(s)));
+        }
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            ::sigaction(s, &standard, nullptr);
+    }
+
     // A local database file has one program at a time: no listener.
     void embeddedStartsNoListener()
     {
@@ -306,7 +338,7 @@ private slots:
             TestWorld w(false);
             m_lab.newDatabase();
             DataModule &a = w.openData();
-            QVERIFY(!a.isListening());
+            QTRY_VERIFY_WITH_TIMEOUT(!a.isListening(), kPatience);
             QCOMPARE(w.prompter.shown.size(), 0);
             w.exec(QStringLiteral("INSERT INTO STRAINS (ID, NAME) VALUES (1, 'still works')"));
             a.reload(Kind::Strain);
