@@ -13,9 +13,18 @@ namespace brevanta
 class WorkProgress
 {
 public:
-    virtual ~WorkProgress() = default;
+    WorkProgress() { ++s_running; }
+    virtual ~WorkProgress() { --s_running; }
+    WorkProgress(const WorkProgress &) = delete;
+    WorkProgress &operator=(const WorkProgress &) = delete;
     // done of total parts are finished; false once the user cancelled.
     virtual bool step(int done, int total) = 0;
+    // Whether long work is under way (its steps let other events run, but
+    // nothing may change the rows it works through).
+    static bool anyRunning() { return s_running > 0; }
+
+private:
+    inline static int s_running = 0;
 };
 
 // Long work the user stopped: nothing of it was kept. Commands end quietly
