@@ -112,8 +112,10 @@ void DataModule::followPending()
             followed << it.key();
     }
     followed.sort();
-    if (!followed.isEmpty())
-        emit othersFollowed(followed);
+    if (followed.isEmpty())
+        return;
+    qCDebug(lcDb).noquote() << "took in other workstations' changes to" << followed.join(QStringLiteral(", "));
+    emit othersFollowed(followed);
 }
 
 } // namespace brevanta
