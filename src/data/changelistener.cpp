@@ -316,8 +316,10 @@ void ChangeListener::detach()
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
         shared->owner = nullptr;
-        if (shared->starting)
+        if (shared->starting) {
+            graveyard().push_back(shared);
             return; // the attaching thread lets go of what it gets
+        }
         queued = shared->queued && !shared->lost;
         keeperQueued = shared->keeperQueued && !shared->lost;
     }

@@ -144,7 +144,7 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
     connect(m_listener, &ChangeListener::posted, this, &DataModule::eventsPosted);
     m_followRetry = new QTimer(this);
     m_followRetry->setSingleShot(true);
-    m_followRetry->setInterval(250);
+    m_followRetry->setInterval(200);
     connect(m_followRetry, &QTimer::timeout, this, &DataModule::followPending);
 }
 

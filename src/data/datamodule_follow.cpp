@@ -76,7 +76,10 @@ void DataModule::eventsPosted(const QHash<QString, int> &counts, bool first)
             continue;
         m_pending.insert(table, true);
     }
-    followPending();
+    // A moment's grace gathers a burst of commits (a long import's posts
+    // come in several deliveries) into one reading.
+    if (!m_pending.isEmpty() && !m_followRetry->isActive())
+        m_followRetry->start();
 }
 
 void DataModule::followPending()
