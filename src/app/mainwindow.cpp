@@ -20,6 +20,7 @@
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "core/version.h"
+#include "core/workprogress.h"
 #include "data/datamodule.h"
 #include "import/importhost.h"
 #include "import/importkinds.h"
@@ -97,6 +98,11 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent),
         } catch (const AppError &e) {
             reportDatabaseError(m_dmod, e, QStringLiteral("Filling the species list"));
         }
+    });
+    // Other workstations' changes wait while a dialog or menu is open or long
+    // work runs: the command under way keeps the rows it works on.
+    m_dmod.setFollowGate([] {
+        return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() && !WorkProgress::anyRunning();
     });
     connect(m_help, &HelpCommands::statementBoxWanted, m_searchBar, &SearchBar::showStatementBox);
     connect(m_help, &HelpCommands::importWanted, this, [this] {

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace brevanta
 {
 
@@ -120,10 +122,19 @@ void RecordGrid::setUp(DatasetModel *source)
     });
     indicator->viewport()->installEventFilter(this);
     connect(indicator, &QHeaderView::sectionPressed, this, [this](int row) { rowPressed(row, m_indicatorModifiers); });
+    // Rows another workstation changed keep their selection (by record);
+    // any other refresh empties it.
+    connect(dataset(), &ClientDataset::aboutToRefresh, this,
+            [this] { m_keptIds = dataset()->isFollowing() ? selectedIds() : QList<int>(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        const bool had = !m_selected.isEmpty();
+        const QList<int> before = m_selected;
         m_selected.clear();
-        if (had)
+        if (dataset()->isFollowing()) {
+            for (int id : std::exchange(m_keptIds, {}))
+                if (const int row = dataset()->rowById(id); row >= 0)
+                    m_selected.append(row);
+        }
+        if (before != m_selected)
             emit selectedRowsChanged();
     });
     connect(dataset(), &ClientDataset::currentRowChanged, this, &RecordGrid::followCursor);

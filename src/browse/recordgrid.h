@@ -26,8 +26,9 @@ struct GridSpec;
 // dataset's cursor move together both ways. A multi-select grid keeps a list
 // of selected rows: a plain click makes the clicked row the only one, a
 // Ctrl+click adds or removes it, moving the current row with the keyboard
-// empties it, and so does every refresh of the dataset. Other grids show the
-// current row as selected.
+// empties it, and so does every refresh of the dataset but one that takes in
+// another workstation's change (the same records stay selected). Other grids
+// show the current row as selected.
 class RecordGrid : public QTableView
 {
     Q_OBJECT
@@ -109,6 +110,7 @@ private:
     const GridSpec &m_spec;
     GridColumnsModel *m_model = nullptr;
     QList<int> m_selected;
+    QList<int> m_keptIds; // the selected records while the rows are followed
     // Widths by logical column, kept also while a column is hidden.
     QHash<int, int> m_widths;
     QPointer<QMenu> m_popup;

@@ -21,6 +21,7 @@ namespace
 
 QHash<QString, std::vector<Entry>> g_entries; // by connection and table
 QSet<QString> g_noCounter;                    // connection and table
+QHash<QString, qint64> g_rows;                // rows noted, by connection and table
 qint64 g_seq = 0;
 int g_epoch = 0;
 
@@ -99,6 +100,24 @@ std::optional<qint64> readCounter(const QString &table, const QString &connectio
     }
 }
 
+QString eventName(const QString &table)
+{
+    return table.toUpper() + QStringLiteral("_CHANGED");
+}
+
+QString eventTable(const QString &event)
+{
+    static const QString suffix = QStringLiteral("_CHANGED");
+    if (!event.endsWith(suffix) || event.size() == suffix.size())
+        return QString();
+    return event.left(event.size() - suffix.size());
+}
+
+qint64 rowsNoted(const QString &connection, const QString &table)
+{
+    return g_rows.value(entryKey(connection, table));
+}
+
 qint64 lastSeq()
 {
     return g_seq;
@@ -119,6 +138,7 @@ std::vector<Entry> since(const QString &connection, const QString &table, qint64
 void reset()
 {
     g_entries.clear();
+    g_rows.clear();
     g_noCounter.clear();
     ++g_epoch;
 }
@@ -130,6 +150,7 @@ int epoch()
 
 void note(const QString &connection, const QString &table, std::optional<int> id, int rows)
 {
+    g_rows[entryKey(connection, table)] += rows;
     Entry e;
     e.seq = ++g_seq;
     e.known = id.has_value();
@@ -138,7 +159,7 @@ void note(const QString &connection, const QString &table, std::optional<int> id
     g_entries[entryKey(connection, table)].push_back(e);
 }
 
-void noteStatement(const QString &connection, const QString &sql, const QHash<QString, QVariant> &params, int rows)
+std::optional<Write> writeOf(const QString &sql, const QHash<QString, QVariant> &params)
 {
     const QRegularExpressionMatch insert = insertPattern().match(sql);
     if (insert.hasMatch()) {
@@ -149,18 +170,23 @@ void noteStatement(const QString &connection, const QString &sql, const QHash<QS
             for (int i = 0; i < columns.size(); ++i)
                 if (columns[i].trimmed().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
                     id = idOf(values[i], params);
-        note(connection, insert.captured(1), id, rows);
-        return;
+        return Write{insert.captured(1), id};
     }
     const QRegularExpressionMatch byId = byIdPattern().match(sql);
     if (byId.hasMatch()) {
         const QString table = byId.captured(1).isEmpty() ? byId.captured(2) : byId.captured(1);
-        note(connection, table, idOf(byId.captured(3), params), rows);
-        return;
+        return Write{table, idOf(byId.captured(3), params)};
     }
     const QRegularExpressionMatch any = anyWritePattern().match(sql);
     if (any.hasMatch())
-        note(connection, any.captured(1), std::nullopt, rows);
+        return Write{any.captured(1), std::nullopt};
+    return std::nullopt;
+}
+
+void noteStatement(const QString &connection, const QString &sql, const QHash<QString, QVariant> &params, int rows)
+{
+    if (const std::optional<Write> w = writeOf(sql, params))
+        note(connection, w->table, w->id, rows);
 }
 
 void install(QSqlDatabase db)
@@ -176,6 +202,10 @@ void install(QSqlDatabase db)
     };
     QSet<QString> existing = names(QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS"));
     existing += names(QStringLiteral("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS"));
+    // Counter triggers made before the events: they count, but post nothing.
+    const QSet<QString> silent = names(QStringLiteral(
+        "SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE TRIM(RDB$TRIGGER_NAME) LIKE '%\\_CHANGED' ESCAPE '\\' "
+        "AND RDB$TRIGGER_SOURCE NOT CONTAINING 'POST_EVENT'"));
     existing += names(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES"));
     // Every user may move and read the counters (the triggers move them for
     // whoever writes): "GRANT USAGE ON SEQUENCE X TO PUBLIC" shows as X.
@@ -187,11 +217,15 @@ void install(QSqlDatabase db)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression usage(QStringLiteral(R"(^GRANT\s+USAGE\s+ON\s+SEQUENCE\s+(\w+)\s+TO\s+PUBLIC)"),
                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTrigger(QStringLiteral(R"(^CREATE\s+TRIGGER\s)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
     for (const QString &st : schemaStatements()) {
         const QRegularExpressionMatch m = object.match(st);
         if (m.hasMatch() && !existing.contains(m.captured(1).toUpper()))
             missing << st;
+        else if (m.hasMatch() && silent.contains(m.captured(1).toUpper()))
+            missing << QString(st).replace(createTrigger, QStringLiteral("CREATE OR ALTER TRIGGER "));
         const QRegularExpressionMatch g = usage.match(st);
         if (g.hasMatch() && !granted.contains(g.captured(1).toUpper()))
             missing << st;

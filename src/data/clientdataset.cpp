@@ -259,12 +259,48 @@ void ClientDataset::refreshInFull()
     finishRefresh();
 }
 
+bool ClientDataset::follow(bool othersWrote)
+{
+    if (!m_active)
+        return false;
+    if (!othersWrote && m_loaded.simple && m_syncCounter && m_syncEpoch == ChangeJournal::epoch()) {
+        // Nothing moved since the rows were read: nothing to do.
+        const std::optional<qint64> counter = ChangeJournal::readCounter(m_loaded.table, m_query->connectionName());
+        if (counter && *counter == *m_syncCounter &&
+            ChangeJournal::since(m_query->connectionName(), m_loaded.table, m_syncSeq).empty())
+            return false;
+    }
+    const int idField = fieldIndex(QStringLiteral("ID"));
+    m_keepId.reset();
+    if (idField >= 0 && m_current >= 0 && m_current < m_rowCount && !isNull(m_current, idField))
+        m_keepId = intValue(m_current, idField);
+    m_following = true;
+    try {
+        if (othersWrote)
+            refreshInFull();
+        else
+            refresh();
+    } catch (...) {
+        m_following = false;
+        m_keepId.reset();
+        throw;
+    }
+    m_following = false;
+    m_keepId.reset();
+    return true;
+}
+
 void ClientDataset::finishRefresh()
 {
     if (!m_calculatedOrder.isEmpty())
         sortByCalculated();
     m_idIndexValid = false;
     m_idIndex.clear();
+    if (m_keepId) {
+        const int row = rowById(*m_keepId);
+        if (row >= 0)
+            m_current = row;
+    }
     if (m_rowCount == 0)
         m_current = -1;
     else if (m_current < 0)

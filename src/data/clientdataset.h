@@ -115,6 +115,15 @@ public:
     void refresh();
     // Reads every row of the browse query, whatever changed.
     void refreshInFull();
+    // Takes in what another workstation committed to the table: with
+    // othersWrote every row is read again (which records they changed is not
+    // known here); without, the rows are refreshed as by refresh() only when
+    // the change counter moved since they were read. The cursor stays on the
+    // record it was on (by ID), and while the rows change isFollowing() is
+    // true, so views keep their selection of records. False when nothing
+    // needed reading. Throws DbError.
+    bool follow(bool othersWrote);
+    bool isFollowing() const { return m_following; }
 
     // How the last refresh came by its rows (for tests and the benchmark).
     enum class RefreshPath { Full, Kept };
@@ -194,6 +203,8 @@ private:
     RefreshPath m_lastPath = RefreshPath::Full;
     int m_current = -1;
     bool m_active = false;
+    bool m_following = false;
+    std::optional<qint32> m_keepId; // the record the cursor stays on through a follow
     QString m_calculatedOrder;
     mutable QHash<qint32, int> m_idIndex;
     mutable bool m_idIndexValid = false;

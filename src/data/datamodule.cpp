@@ -8,6 +8,7 @@
 #include "core/settingsfile.h"
 #include "data/attachmentcounts.h"
 #include "data/changejournal.h"
+#include "data/changelistener.h"
 #include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/datasetmodel.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace brevanta
 {
@@ -143,6 +145,13 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
         return QVariant(rightsText(d.intValue(row, f)));
     });
     connect(species, &ClientDataset::refreshed, this, &DataModule::speciesRefreshed);
+
+    m_listener = new ChangeListener(this);
+    connect(m_listener, &ChangeListener::posted, this, &DataModule::eventsPosted);
+    m_followRetry = new QTimer(this);
+    m_followRetry->setSingleShot(true);
+    m_followRetry->setInterval(200);
+    connect(m_followRetry, &QTimer::timeout, this, &DataModule::followPending);
 }
 
 DataModule::~DataModule()
@@ -152,6 +161,7 @@ DataModule::~DataModule()
 
 void DataModule::closeConnection()
 {
+    stopListening();
     // The statement queries let go of their results before the connection closes.
     m_utilQuery->close();
     for (auto &k : m_kinds)
@@ -182,6 +192,7 @@ QString DataModule::appFolder()
 
 void DataModule::openConnection(const QString &path)
 {
+    stopListening();
     Connection::open(path, m_connection);
     // A Firebird database of another program is neither read nor changed.
     QStringList missing;
@@ -257,6 +268,7 @@ void DataModule::loadData()
         k->dataset->first();
     for (auto &k : m_custom)
         k->dataset->first();
+    startListening();
 }
 
 void DataModule::reload(Kind kind)

@@ -5,13 +5,19 @@
 
 #include "core/kind.h"
 
+#include <QHash>
+
 #include <array>
+#include <functional>
 #include <memory>
+
+class QTimer;
 
 namespace brevanta
 {
 
 class BrowseQuery;
+class ChangeListener;
 class ClientDataset;
 class DatasetModel;
 class Prompter;
@@ -104,11 +110,32 @@ public:
     // The wording of a rights level (the calculated field sRights).
     static QString rightsText(int rights);
 
+    // Following other workstations (a database on a server only): once the
+    // rows are loaded, the module listens on a connection of its own for the
+    // events the tables' triggers post at commit, and refreshes the open
+    // datasets of a table another program changed, each on the record it
+    // showed. Its own writes (it refreshed after them already) are told
+    // apart by the rows its statements changed. A listener that cannot
+    // start is logged (lcDb) and the module works as before.
+    bool isListening() const;
+    // While mayFollowNow says no (a dialog is open), changes wait and are
+    // taken in as soon as it says yes.
+    void setFollowGate(std::function<bool()> mayFollowNow) { m_followGate = std::move(mayFollowNow); }
+    // Whether other workstations' changes wait for the gate.
+    bool hasChangesWaiting() const { return !m_pending.isEmpty(); }
+
 signals:
     // After every refresh of the species dataset (the species filter refills).
     void speciesRefreshed();
+    // The datasets of these tables took in other workstations' changes.
+    void othersFollowed(const QStringList &tables);
 
 private:
+    void startListening();
+    void stopListening();
+    void eventsPosted(const QHash<QString, int> &counts, bool first);
+    void followPending();
+
     void restoreDatasets();
     bool openServerDatabase(Prompter &prompter, const QString &path);
     // Opens the database on this module's connection and gives a database
@@ -126,6 +153,13 @@ private:
     StatementQuery *m_utilQuery;
     QString m_connection;
     QString m_account;
+    ChangeListener *m_listener;
+    // Per table: this module's own rows already set against events,
+    // and whether a change waiting to be taken in is surely another's.
+    QHash<QString, qint64> m_ownSeen;
+    QHash<QString, bool> m_pending;
+    std::function<bool()> m_followGate;
+    QTimer *m_followRetry;
 };
 
 } // namespace brevanta

@@ -258,6 +258,7 @@ void DataModule::reconnect()
         throw;
     }
     restoreDatasets();
+    startListening();
 }
 
 void DataModule::restoreDatasets()

@@ -1,6 +1,7 @@
 #include "data/fbstatement.h"
 
 #include "core/errors.h"
+#include "data/changejournal.h"
 #include "data/connection.h"
 #include "data/fbhandles.h"
 #include "data/legacytext.h"
@@ -228,6 +229,15 @@ void Transaction::commit()
         throw DbError(text, QString());
     }
     d->tr = 0;
+    for (const Impl::Written &w : d->written)
+        ChangeJournal::note(d->connection.connectionName(), w.write.table, w.write.id, w.rows);
+    d->written.clear();
+}
+
+void Transaction::noteWrite(const QString &sql, const QHash<QString, QVariant> &values, int rows)
+{
+    if (std::optional<ChangeJournal::Write> w = ChangeJournal::writeOf(sql, values))
+        d->written.push_back({std::move(*w), rows});
 }
 
 void Transaction::rollback()
@@ -237,6 +247,7 @@ void Transaction::rollback()
     ISC_STATUS_ARRAY status = {};
     isc_rollback_transaction(status, &d->tr);
     d->tr = 0;
+    d->written.clear();
 }
 
 FbStatement::FbStatement(const QSqlDatabase &db, Access access) : d(std::make_unique<Impl>())

@@ -7,7 +7,8 @@
 namespace brevanta
 {
 
-PreparedStatement::PreparedStatement(Transaction &transaction, const QString &sql) : m_sql(sql)
+PreparedStatement::PreparedStatement(Transaction &transaction, const QString &sql)
+    : m_transaction(transaction), m_sql(sql)
 {
     const ParsedStatement parsed = ParsedStatement::parse(sql);
     m_names = parsed.names;
@@ -52,7 +53,9 @@ int PreparedStatement::exec()
     } catch (const DbError &e) {
         throw DbError(e.engineText(), m_sql);
     }
-    return m_statement->rowsAffected();
+    const int rows = m_statement->rowsAffected();
+    m_transaction.noteWrite(m_sql, m_values, rows);
+    return rows;
 }
 
 QVariant PreparedStatement::selectValue()

@@ -36,6 +36,10 @@ private:
     friend class FbStatement;
     friend class BlobWriter;
     friend class BlobReader;
+    friend class PreparedStatement;
+    // A write of a statement run inside: the change journal learns of it
+    // when (and only if) the transaction commits.
+    void noteWrite(const QString &sql, const QHash<QString, QVariant> &values, int rows);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -69,6 +73,7 @@ public:
 private:
     void bindAll();
 
+    Transaction &m_transaction;
     QString m_sql;
     QStringList m_names;
     QHash<QString, QVariant> m_values;

@@ -90,11 +90,7 @@ bool FirebirdServer::prepare()
     m_port = freePort();
     const QString security = base + QStringLiteral("/security3.fdb");
     const bool written =
-        writeFile(m_root + QStringLiteral("/firebird.conf"),
-                  QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
-                                 "ServerMode = Super\nWireCrypt = Enabled\n")
-                      .arg(m_port)
-                      .arg(security)) &&
+        writeConfiguration() &&
         writeFile(
             m_root + QStringLiteral("/databases.conf"),
             QStringLiteral("security.db = %1\n{\n  RemoteAccess = false\n}\nlab = %2\n").arg(security, aliasTarget()));
@@ -134,6 +130,24 @@ bool FirebirdServer::prepare()
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_prepared = true;
     return true;
+}
+
+bool FirebirdServer::writeConfiguration()
+{
+    const QString security = m_dir.path() + QStringLiteral("/security3.fdb");
+    return writeFile(m_root + QStringLiteral("/firebird.conf"),
+                     QStringLiteral("RemoteServicePort = %1\nRemoteAuxPort = %2\nRemoteBindAddress = 127.0.0.1\n"
+                                    "SecurityDatabase = %3\nServerMode = Super\nWireCrypt = Enabled\n")
+                         .arg(m_port)
+                         .arg(m_auxPort)
+                         .arg(security));
+}
+
+void FirebirdServer::setAuxPort(int port)
+{
+    m_auxPort = port;
+    if (m_prepared)
+        writeConfiguration();
 }
 
 bool FirebirdServer::start()

@@ -31,6 +31,9 @@ public:
     bool running() const;
 
     int port() const { return m_port; }
+    // The port the server takes for event connections (RemoteAuxPort; 0, the
+    // default, lets the system choose one). Takes effect at the next start.
+    void setAuxPort(int port);
     // A database file in the server's folder, and its path for the client in
     // both server forms.
     QString file(const QString &name) const;
@@ -47,11 +50,13 @@ public:
 
 private:
     bool prepare();
+    bool writeConfiguration();
 
     QTemporaryDir m_dir;
     QString m_reason;
     QString m_root;
     int m_port = 0;
+    int m_auxPort = 0;
     bool m_prepared = false;
     QProcess m_process;
 };
