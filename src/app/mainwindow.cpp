@@ -20,6 +20,7 @@
 #include "core/prompter.h"
 #include "core/settingsfile.h"
 #include "core/version.h"
+#include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "import/importhost.h"
 #include "import/importkinds.h"
@@ -99,6 +100,7 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent),
         }
     });
     connect(m_help, &HelpCommands::statementBoxWanted, m_searchBar, &SearchBar::showStatementBox);
+    watchArrivingRows();
     connect(m_help, &HelpCommands::importWanted, this, [this] {
         showPage(QStringLiteral("Settingpage"));
         showSettingsPage(QStringLiteral("ImportMainPage"));
@@ -107,7 +109,29 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent),
 
 MainWindow::~MainWindow()
 {
+    ClientDataset::setWaitNotice(nullptr);
     saveOnExit();
+}
+
+void MainWindow::watchArrivingRows()
+{
+    // A command that needs rows still to come shows the splash window while
+    // it waits for them.
+    ClientDataset::setWaitNotice([] {
+        auto splash = std::make_shared<SplashScreen>();
+        splash->showNow();
+        return std::shared_ptr<void>(splash);
+    });
+    // The custom lists' counts are told when their rows are all there.
+    connect(&m_dmod, &DataModule::allRowsRead, this, [this] {
+        try {
+            updateCustomListCounts();
+        } catch (const AppError &e) {
+            reportDatabaseError(m_dmod, e, QStringLiteral("Counting the custom lists"));
+        }
+    });
+    connect(&m_dmod, &DataModule::readFailed, this,
+            [this](const AppError &e) { reportDatabaseError(m_dmod, e, QStringLiteral("Reading the records")); });
 }
 
 void MainWindow::start()
@@ -131,7 +155,8 @@ void MainWindow::startUp()
     m_imports->showIntros();
     setGridHelpVisible(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
-        m_dmod.loadData();
+        // The first rows of each list now, the rest while the window is in use.
+        m_dmod.loadFirstRows();
         restoreWindowSize();
         m_sizeRestored = true;
         m_host->columnLayout().restoreOrderAndVisibility();
@@ -145,7 +170,6 @@ void MainWindow::startUp()
         m_searchBar->applySpeciesFilter();
         clearImportSelectionLabels();
         fillSearchColumns(0);
-        updateCustomListCounts();
     } catch (const AppError &e) {
         // The rest of the sequence does not run; the splash window goes.
         splash.reset();

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace brevanta
 {
@@ -107,6 +108,9 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
         }
     }
     m_utilQuery = new StatementQuery(QStringLiteral("UtilQuery"), this);
+    m_feed = new QTimer(this);
+    m_feed->setInterval(0);
+    connect(m_feed, &QTimer::timeout, this, &DataModule::readSlice);
 
     // Derived fields.
     ClientDataset *locations = dataset(Kind::Location);
@@ -146,7 +150,9 @@ DataModule::~DataModule()
 
 void DataModule::closeConnection()
 {
-    // The statement queries let go of their results before the connection closes.
+    // The reads in progress and the statement queries let go of their results
+    // before the connection closes.
+    stopReading();
     m_utilQuery->close();
     for (auto &k : m_kinds)
         k->util->close();
@@ -238,21 +244,6 @@ void DataModule::setConnectionName(const QString &name)
         q->setConnectionName(name);
 }
 
-void DataModule::loadData()
-{
-    const Kind order[] = {Kind::User,    Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
-                          Kind::Species, Kind::Location, Kind::Antibiotic, Kind::Inventory};
-    for (Kind k : order)
-        dataset(k)->refresh();
-    for (Kind k : {Kind::Strain, Kind::Oligo, Kind::Plasmid, Kind::Antibody, Kind::Inventory})
-        customDataset(k)->refresh();
-    dataset(Kind::User)->refresh();
-    for (auto &k : m_kinds)
-        k->dataset->first();
-    for (auto &k : m_custom)
-        k->dataset->first();
-}
-
 void DataModule::reload(Kind kind)
 {
     KindObjects &o = *m_kinds[static_cast<size_t>(kind)];
@@ -321,6 +312,8 @@ void DataModule::copyDatabaseTo(const QString &target)
     if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == from)
         throw AppError(QStringLiteral("The copy cannot replace the database in use (\"%1\").")
                            .arg(QDir::toNativeSeparators(target)));
+    // The lists hold every row before the connection closes for the copy.
+    readAllRows();
     QString failure;
     // Detach so the engine has written every page, copy, attach again. The
     // copy replaces an older file of its name only when it is complete.
