@@ -117,6 +117,7 @@ void DataModule::readAllRows()
 
 void DataModule::stopReading()
 {
+    m_feed->stop();
     for (ClientDataset *d : readOrder())
         d->stopReading();
 }
