@@ -10,8 +10,6 @@
 // and prints each beside the embedded figure. The server must be able to read
 // the database file at the same path (a server on this machine).
 
-#include "oligofind.h"
-
 #include "browse/customliststatements.h"
 #include "browse/markstatements.h"
 #include "browse/searchstatements.h"
@@ -28,6 +26,7 @@
 #include "history/historywindow.h"
 #include "import/importrun.h"
 #include "labels/labellayout.h"
+#include "oligofind.h"
 #include "records/recordworkflow.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/printmenus.h"
@@ -37,6 +36,7 @@
 #include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
 #include "sheetbench.h"
+#include "startbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,12 +46,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QTextStream>
-
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -659,6 +658,7 @@ int main(int argc, char **argv)
         }
         oligoFindFigures(figures, out);
         reportFigures(dmod, figures);
+        startFigures(dmod, figures, out);
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";
         return 1;
