@@ -12,6 +12,7 @@
 #include "app/settingspage.h"
 #include "app/splashscreen.h"
 #include "app/widgetmaking.h"
+#include "browse/searchstatements.h"
 #include "components/databasetrouble.h"
 #include "components/hiddentabs.h"
 #include "components/lightground.h"
@@ -155,7 +156,12 @@ void MainWindow::startUp()
     m_imports->showIntros();
     setGridHelpVisible(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
-        // The first rows of each list now, the rest while the window is in use.
+        // The strains as the stored species filter chooses them, read from
+        // the first row on; the first rows of each list now, the rest while
+        // the window is in use.
+        m_dmod.query(Kind::Strain)
+            ->setSql(SearchStatements::searchAllColumns(
+                readIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 0), 0, QString()));
         m_dmod.loadFirstRows();
         restoreWindowSize();
         m_sizeRestored = true;

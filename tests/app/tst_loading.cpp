@@ -44,11 +44,11 @@ struct BigLab {
     }
     ClientDataset *strains() const { return dmod->dataset(Kind::Strain); }
     // The IDs of every strain in the grid's order, as the engine gives them.
-    QStringList engineIds(const QString &where = QString()) const
+    QStringList engineIds() const
     {
         QStringList ids;
         QSqlQuery q(Connection::database());
-        q.exec(QStringLiteral("SELECT ID FROM STRAINS ") + where + QStringLiteral(" ORDER BY STRAINNO, ID"));
+        q.exec(QStringLiteral("SELECT ID FROM STRAINS ORDER BY STRAINNO, ID"));
         while (q.next())
             ids << q.value(0).toString();
         return ids;
@@ -135,6 +135,30 @@ private slots:
         QCOMPARE(grid->verticalScrollBar()->value(), scroll);
         QCOMPARE(Lab::column(lab.strains(), "ID"), lab.engineIds());
         QVERIFY(lab.world.prompter.shown.isEmpty());
+    }
+
+    // A species filter kept from the last run chooses the strains read from
+    // the first row on: they arrive in slices too.
+    void storedSpeciesFilterIsReadInSlices()
+    {
+        BigLab lab;
+        lab.world.exec(QStringLiteral("UPDATE STRAINS SET SPECIESID = 1 WHERE MOD(ID, 2) = 0"));
+        writeIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 1);
+        auto fm = shelltest::startShell(*lab.dmod, QStringLiteral("admin"), QString(), true);
+        QVERIFY(fm);
+        QVERIFY(lab.strains()->isReading());
+        QVERIFY(shelltest::waitForRows(*lab.dmod));
+        // The filtered statement has no order of its own: the engine's order.
+        QStringList ids;
+        QSqlQuery q(Connection::database());
+        QVERIFY(q.exec(lab.dmod->query(Kind::Strain)->text()));
+        while (q.next())
+            ids << q.value(QStringLiteral("ID")).toString();
+        QCOMPARE(ids.size(),
+                 lab.world.scalar(QStringLiteral("SELECT COUNT(*) FROM STRAINS WHERE SPECIESID = 1")).toInt());
+        QVERIFY(ids.size() >= kStrains / 2);
+        QCOMPARE(Lab::column(lab.strains(), "ID"), ids);
+        QCOMPARE(lab.world.prompter.errors(), QStringList());
     }
 
     void commandWhileLoadingGivesTheFullResult_data()
