@@ -100,8 +100,8 @@ inline std::unique_ptr<MainWindow> startShell(DataModule &dmod, const QString &n
     if (!logIn(dmod, fm->versionLabel(), name, password))
         return nullptr;
     fm->start();
-    if (!whileRowsArrive && !waitForRows(dmod))
-        return nullptr;
+    if (!whileRowsArrive)
+        dmod.readAllRows(); // at once: the events after the start stay where they were
     return fm;
 }
 
