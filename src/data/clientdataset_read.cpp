@@ -158,7 +158,11 @@ void ClientDataset::refresh()
         // program's changes: every row first, then kept below. Other rows:
         // the read gives way to a new one.
         if (unchangedSinceRead(shape)) {
+            // Shown anew as a kept refresh is (calculated fields read their
+            // settings again).
+            emit aboutToRefresh();
             m_lastPath = RefreshPath::Kept;
+            finishRefresh();
             return;
         }
         if (shape.simple && m_loaded.simple && shape.table == m_loaded.table && shape.baseKey == m_loaded.baseKey)
