@@ -150,6 +150,8 @@ public:
     // after it. None by default.
     using WaitNotice = std::function<std::shared_ptr<void>()>;
     static void setWaitNotice(WaitNotice notice);
+    // Shows the wait notice (once while it is held); null when there is none.
+    static std::shared_ptr<void> showWaitNotice();
 
     // How the last refresh came by its rows (for tests and the benchmark).
     enum class RefreshPath { Full, Kept };

@@ -45,6 +45,17 @@ void ClientDataset::setWaitNotice(WaitNotice notice)
     waitNotice() = std::move(notice);
 }
 
+std::shared_ptr<void> ClientDataset::showWaitNotice()
+{
+    // One notice for waits inside a wait (every list of the data module).
+    static std::weak_ptr<void> shown;
+    if (std::shared_ptr<void> held = shown.lock())
+        return held;
+    std::shared_ptr<void> notice = waitNotice() ? waitNotice()() : nullptr;
+    shown = notice;
+    return notice;
+}
+
 void ClientDataset::setUpReader(Reader &reader) const
 {
     const FbStatement &st = *reader.st;
@@ -301,7 +312,7 @@ void ClientDataset::readAllRows()
 {
     if (!m_reader)
         return;
-    const std::shared_ptr<void> notice = waitNotice() ? waitNotice()() : nullptr;
+    const std::shared_ptr<void> notice = showWaitNotice();
     while (readMoreRows(INT_MAX)) {
     }
 }

@@ -3,21 +3,21 @@
 #include <QObject>
 #include <QString>
 
-class QTimer;
-
 #include "core/kind.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
+class QTimer;
+
 namespace brevanta
 {
 
+class AppError;
 class BrowseQuery;
 class ClientDataset;
 class DatasetModel;
-class AppError;
 class Prompter;
 class StatementQuery;
 

@@ -110,8 +110,12 @@ bool DataModule::holdsAllRows() const
 
 void DataModule::readAllRows()
 {
-    for (ClientDataset *d : readOrder())
-        d->readAllRows();
+    const std::vector<ClientDataset *> order = readOrder();
+    if (std::any_of(order.begin(), order.end(), [](ClientDataset *d) { return d->isReading(); })) {
+        const std::shared_ptr<void> notice = ClientDataset::showWaitNotice();
+        for (ClientDataset *d : order)
+            d->readAllRows();
+    }
     readingDone();
 }
 
