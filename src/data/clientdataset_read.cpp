@@ -27,7 +27,7 @@ ClientDataset::WaitNotice &waitNotice()
     return notice;
 }
 
-// (the dataset's storage, whose name is its own)
+// Gives the columns of a dataset's storage (a private type) their spare room back.
 template <typename Storage> void shrinkColumns(Storage &storage)
 {
     for (IntColumn &c : storage.ints) {
