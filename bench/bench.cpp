@@ -28,6 +28,7 @@
 #include "history/historywindow.h"
 #include "import/importrun.h"
 #include "labels/labellayout.h"
+#include "oligofind.h"
 #include "records/recordworkflow.h"
 #include "reports/pdfreportwriter.h"
 #include "reports/printmenus.h"
@@ -37,6 +38,7 @@
 #include "reports/reportpreview.h"
 #include "reports/reporttemplate.h"
 #include "sheetbench.h"
+#include "startbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,12 +48,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QTextStream>
-
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -659,6 +660,7 @@ int main(int argc, char **argv)
         }
         moreFigures(dmod, figures, out);
         reportFigures(dmod, figures);
+        startFigures(dmod, figures, out);
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";
         return 1;

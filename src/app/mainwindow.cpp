@@ -12,6 +12,7 @@
 #include "app/settingspage.h"
 #include "app/splashscreen.h"
 #include "app/widgetmaking.h"
+#include "browse/searchstatements.h"
 #include "components/databasetrouble.h"
 #include "components/hiddentabs.h"
 #include "components/lightground.h"
@@ -21,6 +22,7 @@
 #include "core/settingsfile.h"
 #include "core/version.h"
 #include "core/workprogress.h"
+#include "data/clientdataset.h"
 #include "data/datamodule.h"
 #include "import/importhost.h"
 #include "import/importkinds.h"
@@ -105,6 +107,7 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent),
         return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() && !WorkProgress::anyRunning();
     });
     connect(m_help, &HelpCommands::statementBoxWanted, m_searchBar, &SearchBar::showStatementBox);
+    watchArrivingRows();
     connect(m_help, &HelpCommands::importWanted, this, [this] {
         showPage(QStringLiteral("Settingpage"));
         showSettingsPage(QStringLiteral("ImportMainPage"));
@@ -113,7 +116,29 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent),
 
 MainWindow::~MainWindow()
 {
+    ClientDataset::setWaitNotice(nullptr);
     saveOnExit();
+}
+
+void MainWindow::watchArrivingRows()
+{
+    // A command that needs rows still to come shows the splash window while
+    // it waits for them.
+    ClientDataset::setWaitNotice([] {
+        auto splash = std::make_shared<SplashScreen>();
+        splash->showNow();
+        return std::shared_ptr<void>(splash);
+    });
+    // The custom lists' counts are told when their rows are all there.
+    connect(&m_dmod, &DataModule::allRowsRead, this, [this] {
+        try {
+            updateCustomListCounts();
+        } catch (const AppError &e) {
+            reportDatabaseError(m_dmod, e, QStringLiteral("Counting the custom lists"));
+        }
+    });
+    connect(&m_dmod, &DataModule::readFailed, this,
+            [this](const AppError &e) { reportDatabaseError(m_dmod, e, QStringLiteral("Reading the records")); });
 }
 
 void MainWindow::start()
@@ -137,7 +162,13 @@ void MainWindow::startUp()
     m_imports->showIntros();
     setGridHelpVisible(readBoolSetting(QStringLiteral("HelpLabel"), QStringLiteral("GridHelp")));
     try {
-        m_dmod.loadData();
+        // The strains as the stored species filter chooses them, read from
+        // the first row on; the first rows of each list now, the rest while
+        // the window is in use.
+        m_dmod.query(Kind::Strain)
+            ->setSql(SearchStatements::searchAllColumns(
+                readIntSetting(QStringLiteral("Species"), QStringLiteral("id"), 0), 0, QString()));
+        m_dmod.loadFirstRows();
         restoreWindowSize();
         m_sizeRestored = true;
         m_host->columnLayout().restoreOrderAndVisibility();
@@ -151,7 +182,6 @@ void MainWindow::startUp()
         m_searchBar->applySpeciesFilter();
         clearImportSelectionLabels();
         fillSearchColumns(0);
-        updateCustomListCounts();
     } catch (const AppError &e) {
         // The rest of the sequence does not run; the splash window goes.
         splash.reset();

@@ -102,6 +102,7 @@ public:
     void clearImportSelectionLabels();
 
 private:
+    void watchArrivingRows();
     void buildWindow();
     QWidget *buildTopPanel();
     QWidget *buildButtonRow();

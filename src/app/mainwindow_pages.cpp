@@ -92,6 +92,7 @@ void MainWindow::showKindPage(Kind kind)
     for (const shell::KindPageSpec &spec : shell::kKindPages) {
         if (spec.kind != kind)
             continue;
+        m_dmod.setKindReadFirst(kind); // its rows still to come before the others'
         m_searchBar->setSearchKind(spec.searchIndex);
         showPage(QLatin1String(spec.page));
         m_searchBar->fillSearchColumns(spec.columnSection);

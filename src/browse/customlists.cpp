@@ -101,6 +101,9 @@ void CustomLists::clear(Kind kind)
 
 void CustomLists::customRecordCount()
 {
+    // The counts are of every row: rows still to come are read first.
+    for (Kind kind : kMenuOrder)
+        m_dmod.customDataset(kind)->readAllRows();
     for (Kind kind : kCountOrder) {
         const int n = m_dmod.customDataset(kind)->recordCount();
         if (QAction *item = menuItem(kind); item && n > 0)

@@ -2,6 +2,7 @@
 
 #include "browse/recordgrid.h"
 #include "components/sheetwriter.h"
+#include "data/clientdataset.h"
 
 #include <QAbstractItemModel>
 
@@ -35,6 +36,7 @@ QStringList headings(const RecordGrid &grid)
 
 QList<int> rowsToWrite(const RecordGrid &grid)
 {
+    grid.dataset()->readAllRows(); // rows still to come are written too
     if (grid.selectedCount() > 1) {
         QList<int> rows = grid.selectedRows();
         std::sort(rows.begin(), rows.end());

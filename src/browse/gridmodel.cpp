@@ -16,8 +16,9 @@ GridColumnsModel::GridColumnsModel(DatasetModel *source, const GridSpec &spec, Q
         m_columns.append({QString::fromLatin1(spec.columns[c].field), QString::fromLatin1(spec.columns[c].title)});
     resolve();
 
-    // The data source only ever resets (a refresh of its dataset); anything
-    // finer is passed on as a reset too, which keeps the column map right.
+    // The data source resets on a refresh of its dataset and inserts rows at
+    // the end while a read is in progress; a layout change is passed on as a
+    // reset, which keeps the column map right.
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
         resolve();

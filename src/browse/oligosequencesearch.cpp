@@ -1,6 +1,8 @@
 #include "browse/oligosequencesearch.h"
 
 #include "browse/gridcolumns.h"
+#include "components/databasetrouble.h"
+#include "core/errors.h"
 #include "data/clientdataset.h"
 #include "sequence/nucleotides.h"
 #include "sequence/oligofinder.h"
@@ -126,6 +128,12 @@ OligoSequenceWindow *OligoSequenceWindow::showFor(QWidget *owner, DataModule &dm
 
 void OligoSequenceWindow::findQuery()
 {
+    try {
+        m_dmod.dataset(Kind::Oligo)->readAllRows(); // every oligo is searched
+    } catch (const AppError &e) {
+        reportDatabaseError(m_dmod, e, QStringLiteral("Finding the sequence"));
+        return;
+    }
     m_hits = OligoSequenceSearch::find(*m_dmod.dataset(Kind::Oligo), m_query->toPlainText());
     m_grid->setRowCount(0);
     m_grid->setRowCount(int(m_hits.size()));

@@ -135,130 +135,6 @@ void ClientDataset::defineFields(const FbStatement &st)
     }
 }
 
-int ClientDataset::appendRows(FbStatement &st, Storage &storage)
-{
-    // Which column of the result feeds each stored field; a statement that
-    // lacks a column leaves it null.
-    std::vector<int> source(m_fields.size(), -1);
-    for (int c = 0; c < st.columnCount(); ++c) {
-        const QString name = st.columnName(c);
-        for (size_t i = 0; i < m_fields.size(); ++i)
-            if (m_fields[i].kind == DatasetField::Data && source[i] < 0 &&
-                m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                source[i] = c;
-    }
-    QStringEncoder enc(QStringEncoder::Utf8);
-    // Columns without a character set are decoded value by value; what they
-    // held (UTF-8 or legacy text) is told to the database's column list.
-    std::vector<char> legacy(m_fields.size(), 0), sawUtf8(m_fields.size(), 0), sawLegacy(m_fields.size(), 0);
-    bool anyLegacy = false;
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (source[i] >= 0 && m_fields[i].type == DatasetField::Text && st.columnIsLegacyText(source[i]))
-            legacy[i] = 1, anyLegacy = true;
-    const LegacyCodec &codec = st.legacyCodec();
-    int rows = 0;
-    while (st.fetch()) {
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            const DatasetField &f = m_fields[i];
-            if (f.kind != DatasetField::Data)
-                continue;
-            const int c = source[i];
-            const bool null = c < 0 || st.isNull(c);
-            if (f.type == DatasetField::Integer) {
-                IntColumn &col = storage.ints[static_cast<size_t>(f.storage)];
-                col.values.push_back(null ? 0 : static_cast<qint32>(st.intValue(c)));
-                col.nulls.push_back(null);
-            } else {
-                TextColumn &col = storage.texts[static_cast<size_t>(f.storage)];
-                if (null) {
-                    col.append(nullptr, 0, true);
-                } else if (st.columnIsInteger(c)) {
-                    col.append(QString::number(st.intValue(c)), enc, false);
-                } else {
-                    int length = 0;
-                    const char *bytes = st.textData(c, &length);
-                    if (!legacy[i] || LegacyText::isAscii(bytes, length)) {
-                        col.append(bytes, length, false);
-                    } else if (LegacyText::isUtf8(bytes, length)) {
-                        sawUtf8[i] = 1;
-                        col.append(bytes, length, false);
-                    } else {
-                        sawLegacy[i] = 1;
-                        col.append(codec.decode(bytes, length), enc, false);
-                    }
-                }
-            }
-        }
-        ++rows;
-    }
-    if (anyLegacy && st.textColumns())
-        for (size_t i = 0; i < m_fields.size(); ++i)
-            if (legacy[i])
-                st.textColumns()->noteRead(st.columnTable(source[i]), st.columnSource(source[i]), sawUtf8[i],
-                                           sawLegacy[i]);
-    return rows;
-}
-
-void ClientDataset::refresh()
-{
-    if (!Connection::isOpen(m_query->connectionName()))
-        throw Connection::notOpen(m_query->connectionName(), m_query->text());
-    const BrowseShape shape = BrowseShape::parse(m_query->sql());
-    if (m_active && shape.simple) {
-        try {
-            if (keepRows(shape))
-                return;
-        } catch (const DbError &) {
-            // Read in full below; that reports what the engine refuses.
-        }
-    }
-    refreshInFull();
-}
-
-void ClientDataset::refreshInFull()
-{
-    if (!Connection::isOpen(m_query->connectionName()))
-        throw Connection::notOpen(m_query->connectionName(), m_query->text());
-    const BrowseShape shape = BrowseShape::parse(m_query->sql());
-    // The counter before the rows: a change by anyone after it shows as a
-    // counter that moved more than this program's own changes.
-    const std::optional<qint64> counter =
-        shape.simple ? ChangeJournal::readCounter(shape.table, m_query->connectionName()) : std::optional<qint64>();
-    const qint64 seq = ChangeJournal::lastSeq();
-    const int epoch = ChangeJournal::epoch();
-
-    FbStatement st(Connection::database(m_query->connectionName()), FbStatement::Access::ReadOnly);
-    st.prepare(shape.fetchText(m_query->text()));
-    st.execute();
-    if (!m_active)
-        defineFields(st);
-
-    std::unique_ptr<Storage> fresh = emptyStorage();
-    const int rows = appendRows(st, *fresh);
-    for (IntColumn &c : fresh->ints)
-        c.values.shrink_to_fit();
-    for (TextColumn &c : fresh->texts)
-        c.shrink();
-
-    emit aboutToRefresh();
-    m_storage = std::move(fresh);
-    m_storedCount = rows;
-    m_order.resize(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r)
-        m_order[static_cast<size_t>(r)] = r;
-    m_rowCount = rows;
-    m_active = true;
-    m_loaded = shape;
-    const int id = fieldIndex(QStringLiteral("ID"));
-    m_orderedById = shape.simple && shape.ordered() && id >= 0 && field(id).kind == DatasetField::Data &&
-                    field(id).type == DatasetField::Integer;
-    m_syncCounter = counter;
-    m_syncSeq = seq;
-    m_syncEpoch = epoch;
-    m_lastPath = RefreshPath::Full;
-    finishRefresh();
-}
-
 bool ClientDataset::follow(bool othersWrote)
 {
     if (!m_active)
@@ -410,6 +286,14 @@ void ClientDataset::setCurrentRow(int row)
 
 int ClientDataset::findRow(int field, const QVariant &value) const
 {
+    const int row = findHeldRow(field, value);
+    if (row < 0 && readRestForLookup())
+        return findHeldRow(field, value);
+    return row;
+}
+
+int ClientDataset::findHeldRow(int field, const QVariant &value) const
+{
     if (field < 0 || field >= fieldCount() || value.isNull())
         return -1;
     const DatasetField &f = m_fields[static_cast<size_t>(field)];
@@ -466,7 +350,10 @@ int ClientDataset::rowById(int key) const
         }
         m_idIndexValid = true;
     }
-    return m_idIndex.value(key, -1);
+    const int row = m_idIndex.value(key, -1);
+    if (row < 0 && readRestForLookup())
+        return rowById(key);
+    return row;
 }
 
 qint64 ClientDataset::bytesHeld() const

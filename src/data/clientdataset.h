@@ -86,6 +86,14 @@ struct DatasetField {
 // changed, it sorts the rows it holds. Otherwise it reads every row again.
 // Rows that compare equal in the order column come in the order of their ID,
 // in memory and from the engine alike.
+//
+// A read may also begin with the first rows only (beginRead): the statement
+// stays open in a snapshot of the database and readMoreRows adds the next
+// rows at the end, announced by rowsAboutToArrive and rowsArrived, until
+// allRowsRead. Whatever needs every row waits for the rest first: a refresh
+// that keeps rows, readAllRows, and a look-up (findRow, rowById, locate)
+// that does not find its row among those read so far. While rows arrive the
+// cursor stays on its row.
 class ClientDataset : public QObject
 {
     Q_OBJECT
@@ -124,6 +132,35 @@ public:
     // needed reading. Throws DbError.
     bool follow(bool othersWrote);
     bool isFollowing() const { return m_following; }
+
+    // Reads the browse query anew, only its first firstRows rows now; the
+    // statement stays open for readMoreRows. A dataset ordered by a
+    // calculated field reads every row at once. Throws DbError.
+    void beginRead(int firstRows);
+    // Adds the next rows of a read in progress, for about budgetMs
+    // milliseconds (at least one row); returns whether rows remain. On an
+    // error (a lost connection) the read ends, the rows read so far stay and
+    // DbError is thrown; the next refresh reads every row again.
+    bool readMoreRows(int budgetMs);
+    // Reads every row still to come, with the wait notice shown meanwhile.
+    // Throws DbError.
+    void readAllRows();
+    // Ends a read in progress; the rows read so far stay, and the next
+    // refresh reads every row again.
+    void stopReading();
+    // Whether a read is in progress.
+    bool isReading() const { return m_reader != nullptr; }
+    // True when the dataset is open and holds every row of its statement;
+    // false while rows are still arriving or after a read that stopped short.
+    bool holdsAllRows() const { return m_active && !m_partial; }
+
+    // What the program shows while a command waits for rows still to come
+    // (the splash window): called before the wait; what it returns is let go
+    // after it. None by default.
+    using WaitNotice = std::function<std::shared_ptr<void>()>;
+    static void setWaitNotice(WaitNotice notice);
+    // Shows the wait notice (once while it is held); null when there is none.
+    static std::shared_ptr<void> showWaitNotice();
 
     // How the last refresh came by its rows (for tests and the benchmark).
     enum class RefreshPath { Full, Kept };
@@ -164,12 +201,32 @@ signals:
     void aboutToRefresh();
     void refreshed();
     void currentRowChanged(int row);
+    // Rows first..last are about to be added at the end, then are there.
+    void rowsAboutToArrive(int first, int last);
+    void rowsArrived(int first, int last);
+    // The read in progress has its last row.
+    void allRowsRead();
 
 private:
     struct Storage;
+    struct Reader;
     void defineFields(const class FbStatement &st);
     // Appends every row of st to storage; returns how many.
     int appendRows(class FbStatement &st, Storage &storage);
+    // Appends rows of the reader's statement to storage until it ends or
+    // more says stop (asked every few rows); sets ended at the end.
+    int appendRows(Reader &reader, Storage &storage, const std::function<bool(int rows)> &more, bool &ended);
+    void setUpReader(Reader &reader) const;
+    // Opens the statement and reads its first rows (all when firstRows < 0).
+    void readFromStart(int firstRows);
+    void addArrivedRows(int rows);
+    void endRead();
+    // A look-up that missed while rows are still to come reads them (const:
+    // the rows are the statement's rows, only read later).
+    bool readRestForLookup() const;
+    int findHeldRow(int field, const QVariant &value) const;
+    // Whether the rows being read are still exactly what shape gives.
+    bool unchangedSinceRead(const BrowseShape &shape) const;
     std::unique_ptr<Storage> emptyStorage() const;
     // The refresh without reading every row; false when it cannot be exact.
     bool keepRows(const BrowseShape &shape);
@@ -205,6 +262,8 @@ private:
     bool m_active = false;
     bool m_following = false;
     std::optional<qint32> m_keepId; // the record the cursor stays on through a follow
+    std::unique_ptr<Reader> m_reader; // the read in progress
+    bool m_partial = false;           // only the first rows of the statement are held
     QString m_calculatedOrder;
     mutable QHash<qint32, int> m_idIndex;
     mutable bool m_idIndexValid = false;

@@ -5,10 +5,13 @@
 // only.
 
 #include "data/clientdataset.h"
+#include "data/fbstatement.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -124,6 +127,17 @@ struct ClientDataset::Storage {
         for (TextColumn &c : texts)
             c.truncate(rows);
     }
+};
+
+// A read of a browse statement: the open statement, which result column
+// feeds each field, and what the columns without a character set held so far.
+struct ClientDataset::Reader {
+    std::unique_ptr<FbStatement> owned; // a read in progress owns its statement
+    FbStatement *st = nullptr;
+    std::vector<int> source; // per field; -1 for none
+    std::vector<char> legacy, sawUtf8, sawLegacy;
+    bool anyLegacy = false;
+    QStringEncoder enc{QStringEncoder::Utf8};
 };
 
 } // namespace brevanta

@@ -110,6 +110,9 @@ DataModule::DataModule(QObject *parent) : QObject(parent), m_connection(Connecti
         }
     }
     m_utilQuery = new StatementQuery(QStringLiteral("UtilQuery"), this);
+    m_feed = new QTimer(this);
+    m_feed->setInterval(0);
+    connect(m_feed, &QTimer::timeout, this, &DataModule::readSlice);
 
     // Derived fields.
     ClientDataset *locations = dataset(Kind::Location);
@@ -161,8 +164,11 @@ DataModule::~DataModule()
 
 void DataModule::closeConnection()
 {
+    // Other workstations' changes are no longer listened for; the reads in
+    // progress and the statement queries let go of their results before the
+    // connection closes.
     stopListening();
-    // The statement queries let go of their results before the connection closes.
+    stopReading();
     m_utilQuery->close();
     for (auto &k : m_kinds)
         k->util->close();
@@ -255,22 +261,6 @@ void DataModule::setConnectionName(const QString &name)
         q->setConnectionName(name);
 }
 
-void DataModule::loadData()
-{
-    const Kind order[] = {Kind::User,    Kind::Strain,   Kind::Oligo,      Kind::Antibody, Kind::Plasmid,
-                          Kind::Species, Kind::Location, Kind::Antibiotic, Kind::Inventory};
-    for (Kind k : order)
-        dataset(k)->refresh();
-    for (Kind k : {Kind::Strain, Kind::Oligo, Kind::Plasmid, Kind::Antibody, Kind::Inventory})
-        customDataset(k)->refresh();
-    dataset(Kind::User)->refresh();
-    for (auto &k : m_kinds)
-        k->dataset->first();
-    for (auto &k : m_custom)
-        k->dataset->first();
-    startListening();
-}
-
 void DataModule::reload(Kind kind)
 {
     KindObjects &o = *m_kinds[static_cast<size_t>(kind)];
@@ -339,6 +329,8 @@ void DataModule::copyDatabaseTo(const QString &target)
     if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == from)
         throw AppError(QStringLiteral("The copy cannot replace the database in use (\"%1\").")
                            .arg(QDir::toNativeSeparators(target)));
+    // The lists hold every row before the connection closes for the copy.
+    readAllRows();
     QString failure;
     // Detach so the engine has written every page, copy, attach again. The
     // copy replaces an older file of its name only when it is complete.

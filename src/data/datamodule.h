@@ -10,12 +10,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
 namespace brevanta
 {
 
+class AppError;
 class BrowseQuery;
 class ChangeListener;
 class ClientDataset;
@@ -63,6 +65,20 @@ public:
 
     // Opens every read path, in the design's order.
     void loadData();
+    // Opens every read path as loadData does, but reads only the first rows
+    // of the record lists now (the reference lists and accounts whole, the
+    // custom lists none yet); the rest is read a slice at a time whenever
+    // the program waits for input, the shown kind first, and allRowsRead
+    // tells the end. Throws DbError.
+    void loadFirstRows(int firstRows = 200);
+    // The kind whose rows are read first while rows still arrive.
+    void setKindReadFirst(Kind kind) { m_readFirst = kind; }
+    // Whether every open dataset holds every row of its statement.
+    bool holdsAllRows() const;
+    // Reads every row still to come now (the wait notice meanwhile). Throws DbError.
+    void readAllRows();
+    // Ends every read in progress; the rows read so far stay.
+    void stopReading();
     // Reload of a kind after a write through its statement query.
     void reload(Kind kind);
     // Reload, then make the first row whose field equals value current.
@@ -129,6 +145,11 @@ signals:
     void speciesRefreshed();
     // The datasets of these tables took in other workstations' changes.
     void othersFollowed(const QStringList &tables);
+    // The rows that loadFirstRows left for later are all read.
+    void allRowsRead();
+    // Reading rows between events failed (a lost connection); the reads
+    // have stopped, the rows read so far stay.
+    void readFailed(const brevanta::AppError &error);
 
 private:
     void startListening();
@@ -137,6 +158,10 @@ private:
     void followPending();
 
     void restoreDatasets();
+    // Reads the next slice of rows (the timer between events).
+    void readSlice();
+    void readingDone();
+    std::vector<ClientDataset *> readOrder() const;
     bool openServerDatabase(Prompter &prompter, const QString &path);
     // Opens the database on this module's connection and gives a database
     // made before the change counters its counters (once). A database that
@@ -151,6 +176,8 @@ private:
     std::array<std::unique_ptr<KindObjects>, kKindCount> m_kinds;
     std::array<std::unique_ptr<KindObjects>, kMainKindCount> m_custom;
     StatementQuery *m_utilQuery;
+    QTimer *m_feed;
+    Kind m_readFirst = Kind::Strain;
     QString m_connection;
     QString m_account;
     ChangeListener *m_listener;

@@ -246,6 +246,7 @@ bool DataModule::openAtStart(Prompter &prompter)
 void DataModule::reconnect()
 {
     const QString path = Connection::path(m_connection);
+    stopReading(); // every list not read to its end is read again below
     m_utilQuery->close();
     for (StatementQuery *q : findChildren<StatementQuery *>())
         q->close();

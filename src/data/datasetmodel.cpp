@@ -11,6 +11,11 @@ DatasetModel::DatasetModel(ClientDataset *dataset, const QString &name, QObject 
     setObjectName(name);
     connect(dataset, &ClientDataset::aboutToRefresh, this, [this] { beginResetModel(); });
     connect(dataset, &ClientDataset::refreshed, this, [this] { endResetModel(); });
+    // Rows of a read in progress come at the end: the views keep their
+    // current row, selection and scroll position.
+    connect(dataset, &ClientDataset::rowsAboutToArrive, this,
+            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(dataset, &ClientDataset::rowsArrived, this, [this] { endInsertRows(); });
 }
 
 int DatasetModel::rowCount(const QModelIndex &parent) const

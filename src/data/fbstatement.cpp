@@ -90,6 +90,7 @@ struct FbStatement::Impl {
     isc_tr_handle *tr = &own;
     bool external = false;
     bool readOnly = false;
+    bool snapshot = false;
     isc_stmt_handle stmt = 0;
     ISC_STATUS_ARRAY status = {};
     QString sql;
@@ -138,14 +139,15 @@ struct FbStatement::Impl {
         static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                              isc_tpb_wait};
         static char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        static char snapshotTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency};
         if (external) {
             if (!*tr)
                 throw DbError(QStringLiteral("The transaction of this statement has ended."), sql);
             return;
         }
-        if (!own && isc_start_transaction(status, &own, 1, &db,
-                                          static_cast<unsigned short>(readOnly ? sizeof readTpb : sizeof tpb),
-                                          readOnly ? readTpb : tpb))
+        char *chosen = snapshot ? snapshotTpb : (readOnly ? readTpb : tpb);
+        const size_t length = snapshot ? sizeof snapshotTpb : (readOnly ? sizeof readTpb : sizeof tpb);
+        if (!own && isc_start_transaction(status, &own, 1, &db, static_cast<unsigned short>(length), chosen))
             fail();
     }
     int infoInt(char item)
@@ -253,7 +255,8 @@ void Transaction::rollback()
 FbStatement::FbStatement(const QSqlDatabase &db, Access access) : d(std::make_unique<Impl>())
 {
     d->db = attachmentOf(db);
-    d->readOnly = access == Access::ReadOnly;
+    d->readOnly = access != Access::ReadWrite;
+    d->snapshot = access == Access::Snapshot;
     d->texts = TextColumns::of(db, static_cast<quintptr>(d->db));
 }
 

@@ -37,7 +37,9 @@ class FbStatement
 public:
     // Reads take a read-only transaction: the engine writes less to the
     // disk to start and end one, and it never holds back old row versions.
-    enum class Access { ReadWrite, ReadOnly };
+    // A snapshot reads every row as of the moment the read began, also when
+    // its rows are fetched a few at a time while other statements write.
+    enum class Access { ReadWrite, ReadOnly, Snapshot };
 
     explicit FbStatement(const QSqlDatabase &db, Access access = Access::ReadWrite);
     // A statement that runs in transaction and leaves its end to it.

@@ -43,6 +43,7 @@ ClientDataset &LabelCommands::dataset(Kind kind, bool custom) const
 
 std::vector<int> LabelCommands::rowsFor(Kind kind, bool custom, LabelScope scope) const
 {
+    dataset(kind, custom).readAllRows(); // labels of the rows still to come too
     const ClientDataset &ds = dataset(kind, custom);
     std::vector<int> rows;
     if (scope == LabelScope::CurrentView) {

@@ -81,6 +81,7 @@ void ReportCommands::produce(const ReportCommand &command, const std::function<v
     const PrintMenuSpec &spec = printMenus()[static_cast<size_t>(command.menu)];
     const ReportTemplate &tmpl = reportTemplate(QLatin1String(command.detailed ? spec.detail : spec.overview));
     ReportDataSet &set = m_sets.byName(QLatin1String(spec.dataSet));
+    set.dataset()->readAllRows(); // a report shows the rows still to come too
     const QString grid = QLatin1String(spec.grid);
     const bool file = command.output != ReportOutput::Preview;
 

@@ -84,14 +84,24 @@ inline bool logIn(DataModule &dmod, QLabel *versionLabel, const QString &name, c
     return login.result() == QDialog::Accepted && !login.isVisible();
 }
 
-// A main window after a real log-in and its start-up sequence.
-inline std::unique_ptr<MainWindow> startShell(DataModule &dmod, const QString &name, const QString &password)
+// Lets the event loop run until the rows the start left for later are read.
+inline bool waitForRows(DataModule &dmod)
+{
+    return QTest::qWaitFor([&] { return dmod.holdsAllRows(); }, 60000);
+}
+
+// A main window after a real log-in and its start-up sequence; the rows read
+// after the window shows are all there unless whileRowsArrive.
+inline std::unique_ptr<MainWindow> startShell(DataModule &dmod, const QString &name, const QString &password,
+                                              bool whileRowsArrive = false)
 {
     session().reset();
     auto fm = std::make_unique<MainWindow>(dmod);
     if (!logIn(dmod, fm->versionLabel(), name, password))
         return nullptr;
     fm->start();
+    if (!whileRowsArrive)
+        dmod.readAllRows(); // at once: the events after the start stay where they were
     return fm;
 }
 

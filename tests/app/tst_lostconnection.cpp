@@ -234,6 +234,37 @@ private slots:
         QCOMPARE(prompter().shown.size(), 2);
     }
 
+    // Rows still arriving when the server stops: the read between events
+    // says so once, as any command does; the rows read stay, and connecting
+    // again reads every list to its end.
+    void lostWhileRowsArrive()
+    {
+        searchFor(m_fm.get(), QString());
+        idle();
+        prompter().clear();
+        m_dmod->loadFirstRows(1); // as the start does, one row of each list now
+        QCOMPARE(strainGrid()->model()->rowCount(), 1);
+        QVERIFY(!m_dmod->holdsAllRows());
+        bool failed = false;
+        connect(m_dmod, &DataModule::readFailed, this, [&failed] { failed = true; });
+        m_server->stop();
+        QVERIFY(QTest::qWaitFor([&] { return failed; }, 60000));
+        const QStringList asked = prompter().questions();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().startsWith(QStringLiteral("Reading the records failed.")) &&
+                     asked.first().contains(QStringLiteral("The connection to the database")),
+                 qPrintable(asked.first()));
+        QCOMPARE(prompter().errors(), QStringList());
+        QVERIFY(!m_dmod->holdsAllRows());
+        QVERIFY(strainGrid()->model()->rowCount() >= 1);
+        disconnect(m_dmod, &DataModule::readFailed, this, nullptr);
+        idle();
+        serverBack();
+        QVERIFY(m_dmod->holdsAllRows());
+        QCOMPARE(strainGrid()->model()->rowCount(), 4);
+        QCOMPARE(m_dmod->customDataset(Kind::Strain)->recordCount(), 2);
+    }
+
     // The server is still down when the offer is taken: said plainly, and
     // the grid keeps its rows.
     void reconnectWhileStillDown()
