@@ -113,6 +113,9 @@ using datasetstorage::TextColumn;
 struct ClientDataset::Storage {
     std::vector<IntColumn> ints;
     std::vector<TextColumn> texts;
+    // The texts as the engine's UPPER gives them, per text column, made when
+    // first searched and extended as rows are appended (held searches).
+    std::vector<TextColumn> upper;
 
     // Drops the stored rows from rows on.
     void truncate(int rows)
@@ -123,6 +126,9 @@ struct ClientDataset::Storage {
         }
         for (TextColumn &c : texts)
             c.truncate(rows);
+        for (TextColumn &c : upper)
+            if (static_cast<int>(c.ends.size()) > rows)
+                c.truncate(rows);
     }
 };
 
