@@ -190,6 +190,7 @@ private:
     // Orders the rows by field (nulls first, texts as the engine compares
     // them), then by ID; false when the field cannot be sorted in memory.
     bool sortRows(int field);
+    bool sortStored(std::vector<int> &order, int field) const;
     int sortableField(const QString &column) const;
     int compareStored(int a, int b, int field, int idField) const;
     void compact();
@@ -207,7 +208,9 @@ private:
     bool unchangedSinceRead() const;
     // Whether the held rows are every row of base, as the table stands now.
     bool holdsEveryRowOf(const QStringList &base) const;
-    bool heldFilterRows(const HeldFilter &filter, std::vector<int> &rows) const;
+    // Marks the held rows the filter keeps (keep: one entry a stored row);
+    // false when it cannot be matched exactly.
+    bool heldFilterRows(const HeldFilter &filter, std::vector<char> &keep) const;
     void sortByCalculated();
     void finishRefresh();
     int stored(int row) const { return m_order[static_cast<size_t>(row)]; }
@@ -235,6 +238,9 @@ private:
     BrowseShape m_heldShape;
     bool m_heldValid = false;
     bool m_heldOrderedById = false;
+    // The held rows sorted by one column and ID, kept for the next search in that order.
+    std::vector<int> m_heldSorted;
+    QString m_heldSortedColumn;
     std::shared_ptr<class TextColumns> m_texts; // the columns without a character set, if any
     RefreshPath m_lastPath = RefreshPath::Full;
     int m_current = -1;

@@ -84,6 +84,15 @@ public:
     }
 
     bool isAscii() const { return m_ascii; }
+    // Whether some decimal text could match: no character but digits, "-" and the wildcards.
+    bool couldMatchNumber() const
+    {
+        for (const std::string &seg : m_segments)
+            for (const char c : seg)
+                if (!(c >= '0' && c <= '9') && c != '-' && c != '_')
+                    return false;
+        return true;
+    }
     bool hasUnderscore() const { return m_underscore; }
     // "%text%" with no "_": found by one scan of a whole column.
     const std::string *plainInfix() const
@@ -198,7 +207,7 @@ bool ClientDataset::holdsEveryRowOf(const QStringList &base) const
     return b.simple && b.table == m_heldShape.table && b.baseKey == m_heldShape.baseKey && unchangedSinceRead();
 }
 
-bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<int> &rows) const
+bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<char> &keep) const
 {
     const size_t stored = static_cast<size_t>(m_storedCount);
     std::vector<char> hit(filter.anyOf.empty() ? 0 : stored, 0);
@@ -258,6 +267,8 @@ bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<int> &r
             // compared with it only through a cast to UTF8 text.
             if (!like.isAscii() && !test.castToUtf8)
                 return false;
+            if (!like.couldMatchNumber())
+                continue;
             const IntColumn &c = m_storage->ints[static_cast<size_t>(f.storage)];
             char digits[16];
             for (int s : m_held) {
@@ -271,10 +282,15 @@ bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<int> &r
         }
         const TextColumn &up = upperOf(*this, f);
         if (const std::string *infix = like.plainInfix()) {
-            // One scan of the whole column; a find counts when it lies within one row.
+            // One scan of the whole column; a find counts when it lies within
+            // one row. Rows another column matched already are stepped over.
             const size_t total = up.size;
             size_t from = 0, row = 0;
-            while (from < total) {
+            for (;;) {
+                while (row < stored && hit[row])
+                    from = up.ends[row++];
+                if (row >= stored || from >= total)
+                    break;
                 const void *p = memmem(up.data + from, total - from, infix->data(), infix->size());
                 if (!p)
                     break;
@@ -283,7 +299,7 @@ bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<int> &r
                     ++row;
                 if (at + infix->size() <= up.ends[row]) {
                     hit[row] = 1;
-                    from = up.ends[row];
+                    from = up.ends[row++];
                 } else {
                     from = at + 1;
                 }
@@ -302,19 +318,18 @@ bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<int> &r
             return false;
         equal.emplace_back(&m_storage->ints[static_cast<size_t>(field(fi).storage)], value);
     }
-    rows.clear();
+    keep.assign(stored, 0);
     for (int s : m_held) {
         const size_t i = static_cast<size_t>(s);
         if (!filter.anyOf.empty() && !hit[i])
             continue;
-        bool keep = true;
+        bool kept = true;
         for (const auto &[c, value] : equal)
             if (c->nulls[i] || c->values[i] != value) {
-                keep = false;
+                kept = false;
                 break;
             }
-        if (keep)
-            rows.push_back(s);
+        keep[i] = kept;
     }
     return true;
 }
@@ -333,14 +348,26 @@ bool ClientDataset::showHeld(const HeldNarrowing &narrowing)
     for (const auto &[base, filter] : narrowing.choices) {
         if (!holdsEveryRowOf(base))
             continue;
-        std::vector<int> rows;
-        if (!heldFilterRows(filter, rows))
+        std::vector<char> keep;
+        if (!heldFilterRows(filter, keep))
             return false;
+        // The held rows in the statement's order, sorted once per order column.
+        const std::vector<int> *sorted = &m_held;
+        if (!m_heldOrderedById || m_heldShape.orderColumn != shape.orderColumn) {
+            if (m_heldSortedColumn != shape.orderColumn) {
+                m_heldSorted = m_held;
+                sortStored(m_heldSorted, orderField);
+                m_heldSortedColumn = shape.orderColumn;
+            }
+            sorted = &m_heldSorted;
+        }
+        std::vector<int> rows;
+        for (int s : *sorted)
+            if (keep[static_cast<size_t>(s)])
+                rows.push_back(s);
         emit aboutToRefresh();
         m_order.swap(rows);
         m_rowCount = static_cast<int>(m_order.size());
-        if (!m_heldOrderedById || m_heldShape.orderColumn != shape.orderColumn)
-            sortRows(orderField);
         m_loaded = shape;
         m_orderedById = true;
         m_lastPath = RefreshPath::Held;

@@ -79,13 +79,18 @@ int ClientDataset::compareStored(int a, int b, int fieldNo, int idField) const
 
 bool ClientDataset::sortRows(int fieldNo)
 {
+    return sortStored(m_order, fieldNo);
+}
+
+bool ClientDataset::sortStored(std::vector<int> &order, int fieldNo) const
+{
     const int idField = fieldIndex(QStringLiteral("ID"));
     if (fieldNo < 0 || idField < 0)
         return false;
     const DatasetField &f = m_fields[static_cast<size_t>(fieldNo)];
     const IntColumn &ids = m_storage->ints[static_cast<size_t>(m_fields[static_cast<size_t>(idField)].storage)];
-    const size_t n = m_order.size();
-    std::vector<int> rows(m_order);
+    const size_t n = order.size();
+    std::vector<int> rows(order);
     auto idOf = [&](int s) { return ids.values[static_cast<size_t>(s)]; };
     if (f.type == DatasetField::Integer) {
         const IntColumn &c = m_storage->ints[static_cast<size_t>(f.storage)];
@@ -129,7 +134,7 @@ bool ClientDataset::sortRows(int fieldNo)
         for (size_t i = 0; i < n; ++i)
             rows[i] = keys[i].row;
     }
-    m_order.swap(rows);
+    order.swap(rows);
     return true;
 }
 
@@ -220,6 +225,7 @@ bool ClientDataset::keepRows(const BrowseShape &shape)
     if (heldApart) {
         m_heldValid = heldPlaced;
         m_held.swap(heldOrder);
+        m_heldSortedColumn.clear();
     } else {
         noteHeld(shape);
     }
@@ -281,7 +287,10 @@ void ClientDataset::noteHeld(const BrowseShape &shape)
     m_heldValid = shape.simple;
     m_heldShape = shape;
     m_held = m_order;
-    m_heldOrderedById = m_orderedById;
+    m_heldSorted.clear();
+    m_heldSortedColumn.clear();
+    // Rows ordered by a calculated field are not in the statement's order.
+    m_heldOrderedById = m_orderedById && m_calculatedOrder.isEmpty();
 }
 
 void ClientDataset::compact()
@@ -304,6 +313,8 @@ void ClientDataset::compact()
         take(m_held);
     else
         m_held.clear();
+    m_heldSorted.clear();
+    m_heldSortedColumn.clear();
     std::unique_ptr<Storage> fresh = emptyStorage();
     for (size_t i = 0; i < m_storage->ints.size(); ++i) {
         const IntColumn &from = m_storage->ints[i];

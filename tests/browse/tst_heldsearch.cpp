@@ -7,6 +7,7 @@
 
 #include "browse/browsekinds.h"
 #include "browse/searchstatements.h"
+#include "browse/sortstatements.h"
 #include "core/settingsfile.h"
 #include "data/browseshape.h"
 #include "data/clientdataset.h"
@@ -285,6 +286,7 @@ private slots:
     void searchesInMemoryEqualTheEngine();
     void searchesWithoutCharacterSetEqualTheEngine();
     void anotherWriterSendsTheSearchToTheEngine();
+    void rowsSortedByAFigureAreSortedAgain();
 };
 
 void TestHeldSearch::upperIsTheEnginesForEveryCharacter()
@@ -402,6 +404,32 @@ void TestHeldSearch::anotherWriterSendsTheSearchToTheEngine()
     SearchStatements::searchAllColumns(dmod, 0, 0, QStringLiteral("3 t"));
     QCOMPARE(strains.lastRefreshPath(), ClientDataset::RefreshPath::Held);
     QCOMPARE(strains.recordCount(), 2);
+}
+
+// Rows shown in the order of a computed figure (an oligo's length) are not
+// in the statement's order: the search puts them back in it.
+void TestHeldSearch::rowsSortedByAFigureAreSortedAgain()
+{
+    TestWorld world;
+    DataModule &dmod = world.openData();
+    const char *sequences[] = {"ACGTACGTAC", "AC", "ACGTACGTACGTAC", "ACG", "ACGTAC"};
+    for (int id = 1; id <= 5; ++id)
+        world.exec(QStringLiteral("INSERT INTO OLIGO (ID, NAME, OLIGONO, SEQUENCE) VALUES (%1, 'o%1', %1, '%2')")
+                       .arg(id)
+                       .arg(QLatin1String(sequences[id - 1])));
+    dmod.loadData();
+    ClientDataset &oligos = *dmod.dataset(Kind::Oligo);
+    SearchStatements::titleClickSort(dmod, Kind::Oligo, QStringLiteral("seqlength"), SearchState());
+    QCOMPARE(oligos.value(0, QStringLiteral("ID")).toInt(), 2);
+    dmod.reload(Kind::Oligo);
+    for (const QString &text : {QString(), QStringLiteral("ac")}) {
+        SearchStatements::searchAllColumns(dmod, 0, 1, text);
+        QCOMPARE(oligos.lastRefreshPath(), ClientDataset::RefreshPath::Held);
+        QList<int> ids;
+        for (int r = 0; r < oligos.recordCount(); ++r)
+            ids << oligos.value(r, QStringLiteral("ID")).toInt();
+        QCOMPARE(ids, QList<int>({1, 2, 3, 4, 5}));
+    }
 }
 
 QTEST_MAIN(TestHeldSearch)
