@@ -64,6 +64,29 @@ void upperInto(std::string &out, const char *bytes, size_t length)
     }
 }
 
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+// The first place of needle in data[from, total), looking for its byte at
+// probe with memchr and comparing the rest there.
+size_t findInfix(const char *data, size_t total, size_t from, const std::string &needle, size_t probe)
+{
+    const size_t n = needle.size();
+    const char key = needle[probe];
+    size_t at = from + probe;
+    while (at < total) {
+        const void *p = std::memchr(data + at, key, total - at);
+        if (!p)
+            return kNotFound;
+        const size_t start = static_cast<size_t>(static_cast<const char *>(p) - data) - probe;
+        if (start + n > total)
+            return kNotFound;
+        if (std::memcmp(data + start, needle.data(), n) == 0)
+            return start;
+        at = start + probe + 1;
+    }
+    return kNotFound;
+}
+
 // A LIKE pattern without ESCAPE: "%" any run of characters, "_" exactly one
 // character, everything else itself.
 class LikePattern
@@ -215,13 +238,18 @@ bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<char> &
     // The upper-case copy of a text column, extended to every stored row.
     auto upperOf = [&scratch](const ClientDataset &d, const DatasetField &f) -> const TextColumn & {
         Storage &st = *d.m_storage;
-        if (st.upper.size() < st.texts.size())
+        if (st.upper.size() < st.texts.size()) {
             st.upper.resize(st.texts.size());
+            st.upperBytes.resize(st.texts.size(), std::array<quint32, 256>{});
+        }
         const TextColumn &from = st.texts[static_cast<size_t>(f.storage)];
         TextColumn &to = st.upper[static_cast<size_t>(f.storage)];
+        std::array<quint32, 256> &counts = st.upperBytes[static_cast<size_t>(f.storage)];
         for (int s = static_cast<int>(to.ends.size()); s < d.m_storedCount; ++s) {
             upperInto(scratch, from.data + from.begin(s), static_cast<size_t>(from.length(s)));
             to.append(scratch.data(), static_cast<int>(scratch.size()), from.nulls[static_cast<size_t>(s)]);
+            for (const char c : scratch)
+                ++counts[static_cast<unsigned char>(c)];
         }
         return to;
     };
@@ -282,6 +310,14 @@ bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<char> &
         }
         const TextColumn &up = upperOf(*this, f);
         if (const std::string *infix = like.plainInfix()) {
+            // The pattern's byte that is rarest in the column is looked for
+            // first (memchr), the rest compared where it stands.
+            const std::array<quint32, 256> &counts = m_storage->upperBytes[static_cast<size_t>(f.storage)];
+            size_t probe = 0;
+            for (size_t k = 1; k < infix->size(); ++k)
+                if (counts[static_cast<unsigned char>((*infix)[k])] <
+                    counts[static_cast<unsigned char>((*infix)[probe])])
+                    probe = k;
             // One scan of the whole column; a find counts when it lies within
             // one row. Rows another column matched already are stepped over.
             const size_t total = up.size;
@@ -291,10 +327,9 @@ bool ClientDataset::heldFilterRows(const HeldFilter &filter, std::vector<char> &
                     from = up.ends[row++];
                 if (row >= stored || from >= total)
                     break;
-                const void *p = memmem(up.data + from, total - from, infix->data(), infix->size());
-                if (!p)
+                const size_t at = findInfix(up.data, total, from, *infix, probe);
+                if (at == kNotFound)
                     break;
-                const size_t at = static_cast<size_t>(static_cast<const char *>(p) - up.data);
                 while (up.ends[row] <= at)
                     ++row;
                 if (at + infix->size() <= up.ends[row]) {

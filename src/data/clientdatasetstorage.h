@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -116,6 +117,9 @@ struct ClientDataset::Storage {
     // The texts as the engine's UPPER gives them, per text column, made when
     // first searched and extended as rows are appended (held searches).
     std::vector<TextColumn> upper;
+    // How often each byte occurs in each upper-case copy: a search looks for
+    // the pattern's rarest byte first.
+    std::vector<std::array<quint32, 256>> upperBytes;
 
     // Drops the stored rows from rows on.
     void truncate(int rows)
