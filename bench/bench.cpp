@@ -11,6 +11,8 @@
 // the database file at the same path (a server on this machine).
 
 #include "attachbench.h"
+#include "oligofind.h"
+#include "searchbench.h"
 
 #include "browse/customliststatements.h"
 #include "browse/markstatements.h"
@@ -403,8 +405,7 @@ int main(int argc, char **argv)
         const QString searchText = QStringLiteral("ura3");
         const QString searchSql = SearchStatements::searchAllColumns(0, 0, searchText).join(QLatin1Char('\n'));
         const double searchEngine = timeMs([&] { plainFetch(searchSql); });
-        // One run: the search replaces the grid's statement, so its rows are read in full.
-        const double search = timeMs([&] { SearchStatements::searchAllColumns(dmod, 0, 0, searchText); }, 1);
+        const double search = searchFigures(dmod, searchText, figures, out); // from the rows held
         const int found = s->recordCount();
         SearchStatements::searchAllColumns(dmod, 0, 0, QString());
 

@@ -13,6 +13,8 @@
 #include "components/populate.h"
 #include "core/errors.h"
 #include "core/prompter.h"
+#include "core/settingsfile.h"
+#include "data/clientdataset.h"
 #include "data/connection.h"
 #include "data/statementquery.h"
 #include "users/session.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace brevanta
@@ -133,6 +136,10 @@ SearchBar::SearchBar(PageHost &host, QWidget *panel, std::function<std::optional
     connect(new EnterRelease(m_searchEdit), &EnterRelease::released, this, &SearchBar::search);
     m_searchEdit->installEventFilter(new SearchEditClickWatcher(this, [this] { clearSearchHint(); }));
     connect(m_searchEdit, &QLineEdit::textChanged, this, &SearchBar::searchTextChanged);
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(kTypingPauseMs);
+    connect(m_typingPause, &QTimer::timeout, this, &SearchBar::searchTyped);
     connect(m_searchCombobox, &QComboBox::activated, this, &SearchBar::kindChosen);
     connect(m_goSqlButton, &QPushButton::clicked, this, &SearchBar::runFreeSql);
     connect(m_speciesCB, &KeyedComboBox::changed, this, &SearchBar::filterBySpecies);
@@ -153,8 +160,19 @@ SearchState SearchBar::state() const
     return {m_searchEdit->text(), m_searchColumnCB->currentIndex(), m_searchColumnCB->currentText(), speciesKey()};
 }
 
+bool SearchBar::searchesWhileTyping()
+{
+    return readIntSetting(QStringLiteral("Search"), QStringLiteral("WhileTyping"), 0) != 0;
+}
+
+void SearchBar::setSearchesWhileTyping(bool on)
+{
+    writeIntSetting(QStringLiteral("Search"), QStringLiteral("WhileTyping"), on ? 1 : 0);
+}
+
 void SearchBar::search()
 {
+    m_typingPause->stop(); // a search waiting for the pause is this one
     DataModule &dmod = m_host.dmod();
     const QString text = m_searchEdit->text();
     const int column = m_searchColumnCB->currentIndex();
@@ -186,11 +204,36 @@ void SearchBar::search()
 
 void SearchBar::searchTextChanged()
 {
-    // Typing does not search; emptying the box shows every row again, except
-    // on a lost connection: then the search waits for Return or "Go", and
-    // asks once, rather than at each keystroke that empties the box.
-    if (m_searchEdit->text().isEmpty() && !Connection::isLost(m_host.dmod().connectionName()))
+    // Typing does not search (unless searching while typing); emptying the
+    // box shows every row again, except on a lost connection: then the
+    // search waits for Return or "Go", and asks once, rather than at each
+    // keystroke that empties the box.
+    if (Connection::isLost(m_host.dmod().connectionName())) {
+        m_typingPause->stop();
+        return;
+    }
+    if (m_searchEdit->text().isEmpty())
         search();
+    else if (searchesWhileTyping())
+        m_typingPause->start(); // again from the start: the older keystroke's search is put off
+}
+
+void SearchBar::searchTyped()
+{
+    // The oligos' "sequence" choice opens a window: only Enter does that.
+    if (searchKind() == 1 && m_searchColumnCB->currentText() == OligoSequenceSearch::kChoice)
+        return;
+    DataModule &dmod = m_host.dmod();
+    std::optional<Kind> kind = kindOfSearchKind(searchKind());
+    ClientDataset *rows = nullptr;
+    if (kind)
+        rows = dmod.dataset(*kind);
+    else if ((kind = m_currentCustomKind()))
+        rows = dmod.customDataset(*kind);
+    const QVariant current = rows ? rows->fieldValue(QStringLiteral("ID")) : QVariant();
+    search();
+    if (rows && !current.isNull())
+        rows->locate(QStringLiteral("ID"), current);
 }
 
 void SearchBar::clearSearchHint()

@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 namespace brevanta
@@ -45,6 +46,14 @@ public:
 
     // Enter in the search box: the search of the search kind and column.
     void search();
+    // "Search while typing" (Settings page; settings key [Search] WhileTyping,
+    // off unless set): each change of the search text searches after a short
+    // pause, a newer change putting off the older one, and the current
+    // record stays current when it is among the results.
+    static bool searchesWhileTyping();
+    static void setSearchesWhileTyping(bool on);
+    // The pause after a keystroke before the search runs.
+    static constexpr int kTypingPauseMs = 150;
     // The search kind: the item of SearchCombobox (0 strains .. 4 inventories, 5 custom list).
     int searchKind() const;
     void setSearchKind(int item);
@@ -69,6 +78,8 @@ signals:
 
 private:
     void searchTextChanged();
+    // The search once typing paused, on the record shown before when it is found.
+    void searchTyped();
     void clearSearchHint();
     void filterBySpecies();
     // "Go" beside the statement box (administrators only).
@@ -84,6 +95,7 @@ private:
     QPushButton *m_goSqlButton = nullptr;
     QWidget *m_speciesRow = nullptr;
     KeyedComboBox *m_speciesCB = nullptr;
+    QTimer *m_typingPause = nullptr;
 };
 
 } // namespace brevanta

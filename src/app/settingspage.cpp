@@ -1,8 +1,10 @@
 #include "app/settingspage.h"
 
+#include "app/brandedwindow.h"
 #include "app/clicklabel.h"
 #include "app/mainwindow_tables.h"
 #include "app/referencelistpage.h"
+#include "app/searchbar.h"
 #include "app/settingslists.h"
 #include "app/widgetmaking.h"
 #include "import/importkinds.h"
@@ -99,6 +101,13 @@ QWidget *SettingsPage::buildStartPage()
         layout->addWidget(new QLabel(s(link.description), page), row, 1);
         ++row;
     }
+    // Off: a search runs on Enter, as it always has.
+    QCheckBox *typing = branded::settingCheck("SearchWhileTypingCheck", QStringLiteral("Search while typing"),
+                                              QStringLiteral("Search"), QStringLiteral("WhileTyping"), false, page);
+    typing->setToolTip(QStringLiteral("Search a moment after each keystroke instead of on Enter"));
+    typing->setChecked(SearchBar::searchesWhileTyping());
+    layout->addWidget(typing, ++row, 0, 1, 2);
+    ++row;
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(row, 1);
     return page;

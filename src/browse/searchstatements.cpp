@@ -3,6 +3,7 @@
 #include "browse/browsekinds.h"
 #include "core/fieldtext.h"
 #include "data/clientdataset.h"
+#include "data/engineupper.h"
 #include "data/statementquery.h"
 
 #include <algorithm>
@@ -50,14 +51,15 @@ const BrowseKind *mainKind(int searchKind)
 }
 
 void run(BrowseQuery *query, ClientDataset *dataset, const std::function<void()> &reread, const QStringList &lines,
-         RowAfter after)
+         RowAfter after, const HeldNarrowing *narrowing)
 {
     if (lines.isEmpty())
         return;
     const QStringList previous = query->sql();
     query->setSql(lines);
     try {
-        reread();
+        if (!narrowing || !dataset->showHeld(*narrowing))
+            reread();
     } catch (...) {
         // A rejected statement must not stay behind: every later reload of
         // the kind would fail with it.
@@ -78,7 +80,7 @@ QString searchLiteral(const QString &text)
     // statement cannot hold them, and nobody searches for them.
     std::u32string upper;
     for (char32_t c : withoutControls(text).toUcs4())
-        upper.push_back(QChar::toUpper(c));
+        upper.push_back(engineUpper(c));
     QString literal = QString::fromUcs4(upper.data(), static_cast<qsizetype>(upper.size()));
     literal.replace(QLatin1Char('\''), QStringLiteral("''"));
     return literal;
@@ -240,30 +242,34 @@ QStringList sortCustomAllColumnsSearch(int pagePosition, const QString &text, co
     return kind ? sortCustomAllColumnsSearch(*kind, text, orderColumn) : QStringList();
 }
 
-void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after)
+void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after, const HeldNarrowing *narrowing)
 {
     dmod.dataset(kind)->setCalculatedOrder(QString()); // a new statement orders the rows itself
     run(
-        dmod.query(kind), dmod.dataset(kind), [&] { dmod.reload(kind); }, lines, after);
+        dmod.query(kind), dmod.dataset(kind), [&] { dmod.reload(kind); }, lines, after, narrowing);
 }
 
-void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after)
+void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after, const HeldNarrowing *narrowing)
 {
     dmod.customDataset(kind)->setCalculatedOrder(QString());
     run(
-        dmod.customQuery(kind), dmod.customDataset(kind), [&] { dmod.reloadCustom(kind); }, lines, after);
+        dmod.customQuery(kind), dmod.customDataset(kind), [&] { dmod.reloadCustom(kind); }, lines, after, narrowing);
 }
 
 void searchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text)
 {
-    if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
-        runMain(dmod, *kind, searchAllColumns(speciesKey, searchKind, text));
+    if (const std::optional<Kind> kind = kindOfSearchKind(searchKind)) {
+        const HeldNarrowing held = narrowAllColumns(dmod, speciesKey, searchKind, text);
+        runMain(dmod, *kind, searchAllColumns(speciesKey, searchKind, text), RowAfter::Keep, &held);
+    }
 }
 
 void searchCustomAllColumns(DataModule &dmod, Kind kind, const QString &text)
 {
-    if (isMainKind(kind))
-        runCustom(dmod, kind, searchCustomAllColumns(kind, text));
+    if (isMainKind(kind)) {
+        const HeldNarrowing held = narrowCustomAllColumns(dmod, kind, text);
+        runCustom(dmod, kind, searchCustomAllColumns(kind, text), RowAfter::Keep, &held);
+    }
 }
 
 void searchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text)
@@ -274,14 +280,18 @@ void searchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &t
 
 void searchOneColumn(DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle, const QString &text)
 {
-    if (const std::optional<Kind> kind = kindOfSearchKind(searchKind))
-        runMain(dmod, *kind, searchOneColumn(speciesKey, searchKind, columnTitle, text));
+    if (const std::optional<Kind> kind = kindOfSearchKind(searchKind)) {
+        const HeldNarrowing held = narrowOneColumn(dmod, speciesKey, searchKind, columnTitle, text);
+        runMain(dmod, *kind, searchOneColumn(speciesKey, searchKind, columnTitle, text), RowAfter::Keep, &held);
+    }
 }
 
 void searchCustomOneColumn(DataModule &dmod, Kind kind, const QString &columnTitle, const QString &text)
 {
-    if (isMainKind(kind))
-        runCustom(dmod, kind, searchCustomOneColumn(kind, columnTitle, text));
+    if (isMainKind(kind)) {
+        const HeldNarrowing held = narrowCustomOneColumn(dmod, kind, columnTitle, text);
+        runCustom(dmod, kind, searchCustomOneColumn(kind, columnTitle, text), RowAfter::Keep, &held);
+    }
 }
 
 void searchCustomOneColumn(DataModule &dmod, int pagePosition, const QString &columnTitle, const QString &text)

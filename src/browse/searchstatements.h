@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "data/heldfilter.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,19 @@ QStringList sortAllColumnsSearch(int speciesKey, int searchKind, const QString &
 QStringList sortCustomAllColumnsSearch(Kind kind, const QString &text, const QString &orderColumn);
 QStringList sortCustomAllColumnsSearch(int pagePosition, const QString &text, const QString &orderColumn);
 
+// ------------------------------------------------------------ held rows
+
+// The searches above as narrowings of the rows a dataset may hold: the
+// statement it must hold every row of (strains: of every species, or of the
+// species searched; a custom list: the rows flagged), and the tests that pick
+// the searched rows from them, built from the same kind row and text as the
+// statement. A column title the kind does not know gives no choice.
+HeldNarrowing narrowAllColumns(const DataModule &dmod, int speciesKey, int searchKind, const QString &text);
+HeldNarrowing narrowOneColumn(const DataModule &dmod, int speciesKey, int searchKind, const QString &columnTitle,
+                              const QString &text);
+HeldNarrowing narrowCustomAllColumns(const DataModule &dmod, Kind kind, const QString &text);
+HeldNarrowing narrowCustomOneColumn(const DataModule &dmod, Kind kind, const QString &columnTitle, const QString &text);
+
 // ---------------------------------------------------------------- run step
 
 enum class RowAfter {
@@ -83,11 +97,17 @@ enum class RowAfter {
 // dataset. Empty lines do nothing. When the database rejects the statement,
 // the query gets its previous statement back (so later reloads still work),
 // the dataset keeps its rows, and the DbError goes on to the caller.
-void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
+// With a narrowing, the dataset first tries to show the statement's rows
+// from the rows it holds (ClientDataset::showHeld) and reads them only when
+// it cannot.
+void runMain(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep,
+             const HeldNarrowing *narrowing = nullptr);
 // The same with the kind's custom list query and custom client dataset.
-void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep);
+void runCustom(DataModule &dmod, Kind kind, const QStringList &lines, RowAfter after = RowAfter::Keep,
+               const HeldNarrowing *narrowing = nullptr);
 
-// The search bar's procedures: build and run. They throw DbError.
+// The search bar's procedures: build and run, from the rows held where they
+// can. They throw DbError.
 void searchAllColumns(DataModule &dmod, int speciesKey, int searchKind, const QString &text);
 void searchCustomAllColumns(DataModule &dmod, Kind kind, const QString &text);
 void searchCustomAllColumns(DataModule &dmod, int pagePosition, const QString &text);

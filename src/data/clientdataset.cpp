@@ -110,6 +110,7 @@ std::unique_ptr<ClientDataset::Storage> ClientDataset::emptyStorage() const
 void ClientDataset::defineFields(const FbStatement &st)
 {
     m_fields.clear();
+    m_texts = st.sharedTextColumns();
     int ints = 0, texts = 0;
     for (int i = 0; i < st.columnCount(); ++i) {
         const QString name = st.columnName(i);
@@ -124,6 +125,11 @@ void ClientDataset::defineFields(const FbStatement &st)
             f.type = DatasetField::Text;
             f.size = st.columnLength(i);
             f.storage = texts++;
+            f.legacy = st.columnIsLegacyText(i);
+            if (f.legacy) {
+                f.sourceTable = st.columnTable(i);
+                f.sourceColumn = st.columnSource(i);
+            }
         }
         m_fields.push_back(f);
     }

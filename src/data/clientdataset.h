@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/browseshape.h"
+#include "data/heldfilter.h"
 
 #include <QHash>
 #include <QObject>
@@ -63,6 +64,11 @@ struct DatasetField {
     Kind kind = Data;
     int size = 0; // characters of a text field
     int storage = -1;
+    // Text of a column without a character set: its table and column, and
+    // whether the rows read held non-ASCII values in UTF-8 and in the legacy encoding.
+    bool legacy = false;
+    QString sourceTable, sourceColumn;
+    bool sawUtf8 = false, sawLegacy = false;
     // Lookup: this dataset's key field, the other dataset and its result field.
     int keyField = -1;
     QString keyFieldName;
@@ -94,6 +100,10 @@ struct DatasetField {
 // that keeps rows, readAllRows, and a look-up (findRow, rowById, locate)
 // that does not find its row among those read so far. While rows arrive the
 // cursor stays on its row.
+//
+// Beside the rows shown it keeps the rows of the last statement it read in
+// full (or patched), the held rows: a search that narrows that statement is
+// answered from them (showHeld) while nobody else has written to the table.
 class ClientDataset : public QObject
 {
     Q_OBJECT
@@ -162,8 +172,17 @@ public:
     // Shows the wait notice (once while it is held); null when there is none.
     static std::shared_ptr<void> showWaitNotice();
 
+    // Shows the rows of the browse query's statement, picked from the held
+    // rows of one of narrowing's statements by its filter and put in the
+    // statement's order, without reading a row: exactly what the engine
+    // would give. False, and nothing changed, when the held rows are not
+    // those of any of them as the table stands now (another program wrote,
+    // rows still arriving) or a test cannot be matched exactly in memory;
+    // the caller then asks the engine.
+    bool showHeld(const HeldNarrowing &narrowing);
+
     // How the last refresh came by its rows (for tests and the benchmark).
-    enum class RefreshPath { Full, Kept };
+    enum class RefreshPath { Full, Kept, Held };
     RefreshPath lastRefreshPath() const { return m_lastPath; }
 
     int recordCount() const { return m_rowCount; }
@@ -233,9 +252,27 @@ private:
     // Orders the rows by field (nulls first, texts as the engine compares
     // them), then by ID; false when the field cannot be sorted in memory.
     bool sortRows(int field);
+    bool sortStored(std::vector<int> &order, int field) const;
     int sortableField(const QString &column) const;
     int compareStored(int a, int b, int field, int idField) const;
     void compact();
+    // Puts the records of ids (read anew from firstNew on) in place of the
+    // held ones in order, a list of the rows of loaded; false when a new
+    // record has no known place among unordered rows.
+    bool patchOrder(std::vector<int> &order, const BrowseShape &loaded, int firstNew, const std::vector<int> &ids);
+    // The held rows after a read or patch of the rows of shape.
+    void noteHeld(const BrowseShape &shape);
+    // Whether a LIKE pattern can be matched against f exactly as the engine
+    // compares the column (text without a character set: as the program's
+    // statement converts it).
+    bool matchable(const DatasetField &f) const;
+    // The table unchanged since the rows were read, by anyone.
+    bool unchangedSinceRead() const;
+    // Whether the held rows are every row of base, as the table stands now.
+    bool holdsEveryRowOf(const QStringList &base) const;
+    // Marks the held rows the filter keeps (keep: one entry a stored row);
+    // false when it cannot be matched exactly.
+    bool heldFilterRows(const HeldFilter &filter, std::vector<char> &keep) const;
     void sortByCalculated();
     void finishRefresh();
     int stored(int row) const { return m_order[static_cast<size_t>(row)]; }
@@ -257,11 +294,21 @@ private:
     std::optional<qint64> m_syncCounter;
     qint64 m_syncSeq = 0;
     int m_syncEpoch = -1;
+    // The held rows (stored rows, in the order of heldShape) and whether
+    // they are ordered by its order column and ID.
+    std::vector<int> m_held;
+    BrowseShape m_heldShape;
+    bool m_heldValid = false;
+    bool m_heldOrderedById = false;
+    // The held rows sorted by one column and ID, kept for the next search in that order.
+    std::vector<int> m_heldSorted;
+    QString m_heldSortedColumn;
+    std::shared_ptr<class TextColumns> m_texts; // the columns without a character set, if any
     RefreshPath m_lastPath = RefreshPath::Full;
     int m_current = -1;
     bool m_active = false;
     bool m_following = false;
-    std::optional<qint32> m_keepId; // the record the cursor stays on through a follow
+    std::optional<qint32> m_keepId;   // the record the cursor stays on through a follow
     std::unique_ptr<Reader> m_reader; // the read in progress
     bool m_partial = false;           // only the first rows of the statement are held
     QString m_calculatedOrder;

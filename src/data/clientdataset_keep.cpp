@@ -79,13 +79,18 @@ int ClientDataset::compareStored(int a, int b, int fieldNo, int idField) const
 
 bool ClientDataset::sortRows(int fieldNo)
 {
+    return sortStored(m_order, fieldNo);
+}
+
+bool ClientDataset::sortStored(std::vector<int> &order, int fieldNo) const
+{
     const int idField = fieldIndex(QStringLiteral("ID"));
     if (fieldNo < 0 || idField < 0)
         return false;
     const DatasetField &f = m_fields[static_cast<size_t>(fieldNo)];
     const IntColumn &ids = m_storage->ints[static_cast<size_t>(m_fields[static_cast<size_t>(idField)].storage)];
-    const size_t n = m_order.size();
-    std::vector<int> rows(m_order);
+    const size_t n = order.size();
+    std::vector<int> rows(order);
     auto idOf = [&](int s) { return ids.values[static_cast<size_t>(s)]; };
     if (f.type == DatasetField::Integer) {
         const IntColumn &c = m_storage->ints[static_cast<size_t>(f.storage)];
@@ -129,7 +134,7 @@ bool ClientDataset::sortRows(int fieldNo)
         for (size_t i = 0; i < n; ++i)
             rows[i] = keys[i].row;
     }
-    m_order.swap(rows);
+    order.swap(rows);
     return true;
 }
 
@@ -170,63 +175,42 @@ bool ClientDataset::keepRows(const BrowseShape &shape)
     if (*counter - *m_syncCounter != own || ids.size() > 500)
         return false;
 
-    const IntColumn *idColumn = &m_storage->ints[static_cast<size_t>(field(idField).storage)];
+    // The held rows of another statement (the one a search in memory
+    // narrowed) take the changed records too, read as that statement gives them.
+    const bool heldApart = m_heldValid && m_heldShape.baseKey != m_loaded.baseKey;
     const int firstNew = m_storedCount;
+    int firstHeldNew = m_storedCount;
     if (!ids.empty()) {
         try {
             FbStatement st(Connection::database(m_query->connectionName()), FbStatement::Access::ReadOnly);
             st.prepare(shape.rowsText(ids));
             st.execute();
             m_storedCount += appendRows(st, *m_storage);
+            firstHeldNew = m_storedCount;
+            if (heldApart) {
+                FbStatement held(Connection::database(m_query->connectionName()), FbStatement::Access::ReadOnly);
+                held.prepare(m_heldShape.rowsText(ids));
+                held.execute();
+                m_storedCount += appendRows(held, *m_storage);
+            }
         } catch (...) {
+            m_storedCount = firstNew;
             m_storage->truncate(firstNew);
             throw;
         }
-        idColumn = &m_storage->ints[static_cast<size_t>(field(idField).storage)];
     }
 
-    // The held rows of the changed records go; their rows as read now come in.
-    std::vector<int> order;
-    order.reserve(m_order.size() + static_cast<size_t>(m_storedCount - firstNew));
-    std::vector<int> placeOf(static_cast<size_t>(m_storedCount - firstNew), -1);
-    auto changed = [&](qint32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-    for (int s : m_order) {
-        if (!changed(idColumn->values[static_cast<size_t>(s)])) {
-            order.push_back(s);
-            continue;
-        }
-        if (!m_loaded.ordered()) {
-            // Unordered rows: the record keeps its place (an update never moves it).
-            for (int n = firstNew; n < m_storedCount; ++n)
-                if (idColumn->values[static_cast<size_t>(n)] == idColumn->values[static_cast<size_t>(s)] &&
-                    placeOf[static_cast<size_t>(n - firstNew)] < 0) {
-                    placeOf[static_cast<size_t>(n - firstNew)] = static_cast<int>(order.size());
-                    order.push_back(n);
-                    break;
-                }
-        }
-    }
-    if (!m_loaded.ordered()) {
-        // A record that newly belongs has no known place among unordered rows.
-        for (int p : placeOf)
-            if (p < 0) {
-                m_storedCount = firstNew;
-                m_storage->truncate(firstNew);
-                return false;
-            }
-    } else {
-        const int loadedField = sortableField(m_loaded.orderColumn);
-        if (loadedField < 0) {
-            m_storedCount = firstNew;
-            m_storage->truncate(firstNew);
-            return false;
-        }
-        for (int n = firstNew; n < m_storedCount; ++n) {
-            const auto at = std::lower_bound(order.begin(), order.end(), n, [&](int a, int b) {
-                return compareStored(a, b, loadedField, idField) < 0;
-            });
-            order.insert(at, n);
-        }
+    std::vector<int> order(m_order);
+    std::vector<int> heldOrder(heldApart ? m_held : std::vector<int>());
+    const int endNew = m_storedCount;
+    m_storedCount = firstHeldNew; // the current rows' records only
+    bool placed = patchOrder(order, m_loaded, firstNew, ids);
+    m_storedCount = endNew;
+    bool heldPlaced = heldApart && patchOrder(heldOrder, m_heldShape, firstHeldNew, ids);
+    if (!placed) {
+        m_storedCount = firstNew;
+        m_storage->truncate(firstNew);
+        return false;
     }
 
     emit aboutToRefresh();
@@ -238,20 +222,105 @@ bool ClientDataset::keepRows(const BrowseShape &shape)
     m_syncCounter = counter;
     m_syncSeq = ChangeJournal::lastSeq();
     m_lastPath = RefreshPath::Kept;
-    if (m_storedCount > 2 * m_rowCount + 1024)
+    if (heldApart) {
+        m_heldValid = heldPlaced;
+        m_held.swap(heldOrder);
+        m_heldSortedColumn.clear();
+    } else {
+        noteHeld(shape);
+    }
+    const size_t live = std::max(m_order.size(), m_heldValid ? m_held.size() : size_t(0));
+    if (static_cast<size_t>(m_storedCount) > 2 * live + 1024)
         compact();
     finishRefresh();
     return true;
 }
 
+bool ClientDataset::patchOrder(std::vector<int> &order, const BrowseShape &loaded, int firstNew,
+                               const std::vector<int> &ids)
+{
+    const int idField = fieldIndex(QStringLiteral("ID"));
+    const IntColumn &idColumn = m_storage->ints[static_cast<size_t>(field(idField).storage)];
+    // The held rows of the changed records go; their rows as read now come in.
+    std::vector<int> patched;
+    patched.reserve(order.size() + static_cast<size_t>(m_storedCount - firstNew));
+    std::vector<int> placeOf(static_cast<size_t>(m_storedCount - firstNew), -1);
+    auto changed = [&](qint32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (int s : order) {
+        if (!changed(idColumn.values[static_cast<size_t>(s)])) {
+            patched.push_back(s);
+            continue;
+        }
+        if (!loaded.ordered()) {
+            // Unordered rows: the record keeps its place (an update never moves it).
+            for (int n = firstNew; n < m_storedCount; ++n)
+                if (idColumn.values[static_cast<size_t>(n)] == idColumn.values[static_cast<size_t>(s)] &&
+                    placeOf[static_cast<size_t>(n - firstNew)] < 0) {
+                    placeOf[static_cast<size_t>(n - firstNew)] = static_cast<int>(patched.size());
+                    patched.push_back(n);
+                    break;
+                }
+        }
+    }
+    if (!loaded.ordered()) {
+        // A record that newly belongs has no known place among unordered rows.
+        for (int p : placeOf)
+            if (p < 0)
+                return false;
+    } else {
+        const int loadedField = sortableField(loaded.orderColumn);
+        if (loadedField < 0)
+            return false;
+        for (int n = firstNew; n < m_storedCount; ++n) {
+            const auto at = std::lower_bound(patched.begin(), patched.end(), n, [&](int a, int b) {
+                return compareStored(a, b, loadedField, idField) < 0;
+            });
+            patched.insert(at, n);
+        }
+    }
+    order.swap(patched);
+    return true;
+}
+
+void ClientDataset::noteHeld(const BrowseShape &shape)
+{
+    m_heldValid = shape.simple;
+    m_heldShape = shape;
+    m_held = m_order;
+    m_heldSorted.clear();
+    m_heldSortedColumn.clear();
+    // Rows ordered by a calculated field are not in the statement's order.
+    m_heldOrderedById = m_orderedById && m_calculatedOrder.isEmpty();
+}
+
 void ClientDataset::compact()
 {
+    // The rows shown and the held rows stay; each stored row once.
+    std::vector<int> keep;
+    std::vector<int> newIndex(static_cast<size_t>(m_storedCount), -1);
+    auto take = [&](std::vector<int> &rows) {
+        for (int &s : rows) {
+            int &n = newIndex[static_cast<size_t>(s)];
+            if (n < 0) {
+                n = static_cast<int>(keep.size());
+                keep.push_back(s);
+            }
+            s = n;
+        }
+    };
+    take(m_order);
+    if (m_heldValid)
+        take(m_held);
+    else
+        m_held.clear();
+    m_heldSorted.clear();
+    m_heldSortedColumn.clear();
     std::unique_ptr<Storage> fresh = emptyStorage();
     for (size_t i = 0; i < m_storage->ints.size(); ++i) {
         const IntColumn &from = m_storage->ints[i];
         IntColumn &to = fresh->ints[i];
-        to.values.reserve(m_order.size());
-        for (int s : m_order) {
+        to.values.reserve(keep.size());
+        for (int s : keep) {
             to.values.push_back(from.values[static_cast<size_t>(s)]);
             to.nulls.push_back(from.nulls[static_cast<size_t>(s)]);
         }
@@ -259,14 +328,12 @@ void ClientDataset::compact()
     for (size_t i = 0; i < m_storage->texts.size(); ++i) {
         const TextColumn &from = m_storage->texts[i];
         TextColumn &to = fresh->texts[i];
-        for (int s : m_order)
+        for (int s : keep)
             to.append(from.data + from.begin(s), static_cast<int>(from.length(s)), from.nulls[static_cast<size_t>(s)]);
         to.shrink();
     }
     m_storage = std::move(fresh);
-    m_storedCount = static_cast<int>(m_order.size());
-    for (int r = 0; r < m_storedCount; ++r)
-        m_order[static_cast<size_t>(r)] = r;
+    m_storedCount = static_cast<int>(keep.size());
 }
 
 void ClientDataset::sortByCalculated()

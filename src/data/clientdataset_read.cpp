@@ -134,6 +134,10 @@ int ClientDataset::appendRows(Reader &reader, Storage &storage, const std::funct
         }
         ++rows;
     }
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fields[i].sawUtf8 = m_fields[i].sawUtf8 || reader.sawUtf8[i];
+        m_fields[i].sawLegacy = m_fields[i].sawLegacy || reader.sawLegacy[i];
+    }
     if (ended && reader.anyLegacy && st.textColumns())
         for (size_t i = 0; i < m_fields.size(); ++i)
             if (reader.legacy[i])
@@ -255,6 +259,13 @@ void ClientDataset::readFromStart(int firstRows)
     m_syncSeq = seq;
     m_syncEpoch = epoch;
     m_lastPath = RefreshPath::Full;
+    // Searches pick from the held rows once every row is there.
+    if (ended) {
+        noteHeld(shape);
+    } else {
+        m_heldValid = false;
+        m_held.clear();
+    }
     finishRefresh();
 }
 
@@ -305,6 +316,7 @@ void ClientDataset::endRead()
     m_reader.reset();
     m_partial = false;
     shrinkColumns(*m_storage);
+    noteHeld(m_loaded);
     emit allRowsRead();
 }
 

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -116,6 +117,12 @@ using datasetstorage::TextColumn;
 struct ClientDataset::Storage {
     std::vector<IntColumn> ints;
     std::vector<TextColumn> texts;
+    // The texts as the engine's UPPER gives them, per text column, made when
+    // first searched and extended as rows are appended (held searches).
+    std::vector<TextColumn> upper;
+    // How often each byte occurs in each upper-case copy: a search looks for
+    // the pattern's rarest byte first.
+    std::vector<std::array<quint32, 256>> upperBytes;
 
     // Drops the stored rows from rows on.
     void truncate(int rows)
@@ -126,6 +133,9 @@ struct ClientDataset::Storage {
         }
         for (TextColumn &c : texts)
             c.truncate(rows);
+        for (TextColumn &c : upper)
+            if (static_cast<int>(c.ends.size()) > rows)
+                c.truncate(rows);
     }
 };
 

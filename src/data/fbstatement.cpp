@@ -472,6 +472,11 @@ QString FbStatement::columnSource(int i) const
     return QString::fromUtf8(v.sqlname, v.sqlname_length);
 }
 
+std::shared_ptr<TextColumns> FbStatement::sharedTextColumns() const
+{
+    return d->texts;
+}
+
 TextColumns *FbStatement::textColumns() const
 {
     return d->texts.get();

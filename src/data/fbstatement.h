@@ -85,6 +85,8 @@ public:
 
     // The database's columns without a character set (null while they are read).
     TextColumns *textColumns() const;
+    // The same, shared: it lives as long as whoever keeps it.
+    std::shared_ptr<TextColumns> sharedTextColumns() const;
     const LegacyCodec &legacyCodec() const;
 
 private:

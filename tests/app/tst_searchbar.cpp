@@ -4,10 +4,12 @@
 
 #include "browsefixture.h"
 
+#include "app/searchbar.h"
 #include "browse/searchstatements.h"
 #include "core/settingsfile.h"
 #include "users/session.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -111,6 +113,47 @@ private slots:
         QCOMPARE(lab.strainSql().last(), QStringLiteral("ORDER BY NAME"));
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(lab.strainSql(), kAllStrains);
+        QVERIFY(lab.world.prompter.shown.isEmpty());
+    }
+
+    // With "Search while typing" on (Settings page), a pause after the
+    // keystrokes searches once, with the text as it then stands, and the
+    // record that was current stays current among the results.
+    void searchWhileTyping()
+    {
+        Lab lab;
+        QVERIFY(lab.fm);
+        auto *box = lab.fm->findChild<QCheckBox *>(QStringLiteral("SearchWhileTypingCheck"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Search while typing"));
+        QVERIFY(!box->isChecked());
+        QVERIFY(!SearchBar::searchesWhileTyping());
+        box->click();
+        QVERIFY(SearchBar::searchesWhileTyping());
+
+        QVERIFY(lab.strains()->locate(QStringLiteral("NAME"), QStringLiteral("ura3-52")));
+        QCOMPARE(lab.strains()->currentRow(), 1);
+        int searches = 0;
+        connect(lab.strains(), &ClientDataset::refreshed, this, [&searches] { ++searches; });
+        QLineEdit *edit = searchEdit(lab.fm.get());
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("55"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(searches, 0); // nothing before the pause
+        QTRY_COMPARE(lab.strainSql(), SearchStatements::searchAllColumns(0, 0, QStringLiteral("5")));
+        QCOMPARE(searches, 1); // the newer keystrokes put off the older ones' searches
+        QCOMPARE(lab.strains()->lastRefreshPath(), ClientDataset::RefreshPath::Held);
+        QCOMPARE(Lab::column(lab.strains()), L({"ura3-52", "DH5a"}));
+        QCOMPARE(lab.strains()->fieldValue(QStringLiteral("NAME")).toString(), QStringLiteral("ura3-52"));
+
+        // Enter searches at once; the waiting search does not run again.
+        QTest::keyClicks(edit, QStringLiteral("2"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(lab.strainSql(), SearchStatements::searchAllColumns(0, 0, QStringLiteral("52")));
+        QCOMPARE(searches, 2);
+        QTest::qWait(3 * SearchBar::kTypingPauseMs);
+        QCOMPARE(searches, 2);
+        QCOMPARE(Lab::column(lab.strains()), L({"ura3-52"}));
         QVERIFY(lab.world.prompter.shown.isEmpty());
     }
 
