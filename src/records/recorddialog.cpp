@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,18 @@ void RecordDialog::buildFrame(int width, int height, int panelY, double scale)
         move(screen->availableGeometry().center() - QPoint(width / 2, height / 2));
 }
 
+namespace
+{
+// The width a button needs to show its whole caption: the text and the
+// style's margins and frame (not the style's wider default button).
+int captionWidth(const QPushButton &b)
+{
+    const QStyle *style = b.style();
+    return b.fontMetrics().horizontalAdvance(b.text()) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b) +
+           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+}
+} // namespace
+
 void RecordDialog::buildControls(const DialogSpec &spec, const DialogPlacement &place)
 {
     for (const ControlSpec &c : spec.controls) {
@@ -144,8 +157,11 @@ void RecordDialog::buildControls(const DialogSpec &spec, const DialogPlacement &
         QRect box = place.control(c);
         // A button's caption is never cut: a wider one grows to the left, its
         // right edge kept in line with the fields above it.
-        if (c.type == Ctl::Button && w->sizeHint().width() > box.width())
-            box.setLeft(box.right() + 1 - w->sizeHint().width());
+        if (c.type == Ctl::Button) {
+            const int need = captionWidth(*static_cast<QPushButton *>(w));
+            if (need > box.width())
+                box.setLeft(box.right() + 1 - need);
+        }
         w->setGeometry(box);
         w->setEnabled(c.enabled);
         if (c.caption) {

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 using namespace brevanta;
@@ -59,12 +60,19 @@ QStringList overlaps(QWidget *root)
                 out << describe(label) + QStringLiteral(" covers ") + describe(other);
         }
     }
-    for (QPushButton *button : root->findChildren<QPushButton *>())
-        if (button->isVisible() && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+    for (QPushButton *button : root->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const QStyle *style = button->style();
+        // The caption is drawn inside the frame: narrower than both, it is cut.
+        const int need = button->fontMetrics().horizontalAdvance(button->text()) +
+                         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        if (button->width() < need)
             out << QStringLiteral("button \"%1\" %2 wide, narrower than its caption (%3)")
                        .arg(button->text())
                        .arg(button->width())
-                       .arg(button->sizeHint().width());
+                       .arg(need);
+    }
     return out;
 }
 

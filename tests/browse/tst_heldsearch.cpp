@@ -276,7 +276,9 @@ private:
                 else
                     SearchStatements::searchAllColumns(dmod, 0, b.searchKind, QString());
             }
-            ++*asked;
+            // Attachment names live in their own table: the engine answers those.
+            if (column < 0 || b.titles[static_cast<size_t>(column)].lookup != SearchLookup::Attachment)
+                ++*asked;
         }
         return held;
     }

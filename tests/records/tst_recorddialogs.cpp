@@ -172,7 +172,15 @@ private slots:
             QWidget *w = d->control(name);
             QVERIFY2(w, ctl.name);
             QCOMPARE(w->objectName(), name);
-            QCOMPARE(w->geometry(), place.control(ctl));
+            if (ctl.type == Ctl::Button) {
+                // A button may grow to the left to show its caption whole.
+                const QRect box = place.control(ctl);
+                QCOMPARE(w->geometry().topRight(), box.topRight());
+                QCOMPARE(w->height(), box.height());
+                QVERIFY(w->width() >= box.width());
+            } else {
+                QCOMPARE(w->geometry(), place.control(ctl));
+            }
             switch (ctl.type) {
             case Ctl::Text:
             case Ctl::Number:
