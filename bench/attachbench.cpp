@@ -1,5 +1,7 @@
 #include "attachbench.h"
 
+#include "benchtools.h"
+
 #include "attachments/attachmentstore.h"
 #include "core/errors.h"
 #include "data/datamodule.h"
@@ -21,17 +23,6 @@ using namespace brevanta;
 
 namespace
 {
-
-double statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // Starts the peak of the resident memory again from what is resident now.
 void resetPeak()
@@ -82,13 +73,13 @@ void attachFigures(DataModule &dmod, QJsonObject &figures, QTextStream &out)
     }
     AttachmentStore store(dmod);
     resetPeak();
-    const double before = statusMb("VmRSS:");
+    const double before = bench::memoryMb("VmRSS:");
     QElapsedTimer t;
     t.start();
     const int id = store.add(Kind::Strain, 1, source);
     store.saveAs(id, dir.filePath(QStringLiteral("back.ab1")));
     const double ms = t.nsecsElapsed() / 1e6;
-    const double growth = statusMb("VmHWM:") - before;
+    const double growth = bench::memoryMb("VmHWM:") - before;
     store.remove(id);
     const double floor = syncedPagesMs(QFileInfo(dmod.databasePath()).absolutePath());
     out << QStringLiteral("%1 %2 ms (peak memory +%3 MB; the disk's synchronous 16 KB writes of 20 MB: %4 ms)")

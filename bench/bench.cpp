@@ -11,6 +11,7 @@
 // the database file at the same path (a server on this machine).
 
 #include "attachbench.h"
+#include "benchtools.h"
 #include "oligofind.h"
 #include "searchbench.h"
 
@@ -32,7 +33,7 @@
 #include "labels/labellayout.h"
 #include "oligofind.h"
 #include "records/recordworkflow.h"
-#include "reports/pdfreportwriter.h"
+#include "reportbench.h"
 #include "reports/printmenus.h"
 #include "reports/reportcommands.h"
 #include "reports/reportdata.h"
@@ -61,59 +62,12 @@
 #include <functional>
 
 using namespace brevanta;
+using namespace brevanta::bench;
 
 namespace
 {
 
 QTextStream out(stdout);
-
-double timeMs(const std::function<void()> &fn, int runs = 3)
-{
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-// The engine's own cost of a statement that writes: run it, nothing else.
-void plainExec(const QString &sql)
-{
-    QSqlQuery q(Connection::database());
-    if (!q.exec(sql))
-        throw DbError(Connection::engineText(q.lastError()), sql);
-}
-
-// The engine's own cost: run the statement and read every column of every row.
-qint64 plainFetch(const QString &sql)
-{
-    QSqlQuery q(Connection::database());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw DbError(Connection::engineText(q.lastError()), sql);
-    const int columns = q.record().count();
-    qint64 rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i)
-            (void)q.value(i);
-        ++rows;
-    }
-    return rows;
-}
-
-double peakRssMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 int countStrains(const QString &path)
 {
@@ -188,122 +142,6 @@ bool serverFigures(const QString &server, const QString &path, int strains, QJso
     return true;
 }
 
-// Reports: the strain overview as a PDF file, of 1,000 strains and of all,
-// and the preview of all on its first page.
-void reportFigures(DataModule &dmod, QJsonObject &figures)
-{
-    ReportDataSets reportSets(dmod);
-    ReportDataSet &strainSet = reportSets.byName(QStringLiteral("StrainDataset"));
-    strainSet.setFirstToLast();
-    const ReportTemplate &tmpl = reportTemplate(QStringLiteral("StrainReport"));
-    const QString reportFile = QDir::temp().filePath(QStringLiteral("brevanta-bench-report.pdf"));
-    auto reportPdf = [&](int count) {
-        std::vector<int> rows = strainSet.rows();
-        rows.resize(std::min(rows.size(), static_cast<size_t>(count)));
-        const ReportLayout report(tmpl, *strainSet.dataset(), std::move(rows));
-        return timeMs(
-            [&] {
-                PdfReportWriter writer(reportFile);
-                writeReport(report, writer);
-            },
-            1);
-    };
-    const double rssBeforeReports = peakRssMb();
-    const double pdf1000 = reportPdf(1000);
-    const double pdfAll = reportPdf(strainSet.dataset()->recordCount());
-    const double reportRssGrowth = peakRssMb() - rssBeforeReports;
-    QFile::remove(reportFile);
-
-    // Exports: the overview of 1,000 strains to every format, all pages.
-    std::vector<std::pair<QString, double>> export1000;
-    {
-        std::vector<int> rows = strainSet.rows();
-        rows.resize(std::min(rows.size(), static_cast<size_t>(1000)));
-        const ReportLayout report(tmpl, *strainSet.dataset(), std::move(rows));
-        const QString folder = QDir::temp().filePath(QStringLiteral("brevanta-bench-export"));
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        for (int f = 0; f < kExportFormatCount; ++f) {
-            const auto format = static_cast<ExportFormat>(f);
-            const QString file = QDir(folder).filePath(QStringLiteral("strains.") + ReportCommands::fileSuffix(format));
-            const double ms = timeMs(
-                [&] {
-                    auto writer = ReportCommands::writerFor(format, file);
-                    writeReport(report, *writer);
-                },
-                1);
-            export1000.emplace_back(exportFormatCaption(format).toLower().replace(QLatin1Char(' '), QLatin1Char('_')),
-                                    ms);
-        }
-        QDir(folder).removeRecursively();
-    }
-
-    // Labels of 1,000 strains on the 65-up sheet, Data Matrix codes, as a PDF file.
-    double labels1000 = 0;
-    {
-        std::vector<int> rows = strainSet.rows();
-        rows.resize(std::min(rows.size(), static_cast<size_t>(1000)));
-        LabelOptions options;
-        options.sheet = *LabelSheet::preset(QStringLiteral("65 labels 38.1 x 21.2 mm (5 x 13)"));
-        options.fields = {QStringLiteral("speciesname"), QStringLiteral("GENOTYPE")};
-        const QString file = QDir::temp().filePath(QStringLiteral("brevanta-bench-labels.pdf"));
-        labels1000 = timeMs(
-            [&] {
-                const LabelLayout labels(Kind::Strain, *strainSet.dataset(), rows, options);
-                PdfReportWriter writer(file);
-                writeReport(labels, writer);
-            },
-            1);
-        QFile::remove(file);
-    }
-
-    // From the command's rows to the preview window showing its first page.
-    int previewPages = 0;
-    const double previewFirst = timeMs(
-        [&] {
-            const ReportLayout report(tmpl, *strainSet.dataset(), strainSet.rows());
-            ReportPreview preview(report);
-            preview.show();
-            preview.grab(); // the window painted, its first page in it
-            previewPages = preview.pageCount();
-        },
-        1);
-
-    out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("strain overview PDF, 1,000"), -28).arg(pdf1000, 9, 'f', 2)
-        << Qt::endl;
-    out << QStringLiteral("%1 %2 ms (peak memory +%3 MB)")
-               .arg(QStringLiteral("strain overview PDF, all"), -28)
-               .arg(pdfAll, 9, 'f', 2)
-               .arg(reportRssGrowth, 0, 'f', 1)
-        << Qt::endl;
-    {
-        QStringList parts;
-        for (const auto &[suffix, ms] : export1000)
-            parts << QStringLiteral("%1 %2").arg(suffix).arg(ms, 0, 'f', 0);
-        out << QStringLiteral("%1 %2 ms")
-                   .arg(QStringLiteral("export 1,000 strains"), -28)
-                   .arg(parts.join(QStringLiteral(", ")))
-            << Qt::endl;
-    }
-    out << QStringLiteral("%1 %2 ms")
-               .arg(QStringLiteral("labels of 1,000 strains, PDF"), -28)
-               .arg(labels1000, 9, 'f', 2)
-        << Qt::endl;
-    out << QStringLiteral("%1 %2 ms (%3 pages)")
-               .arg(QStringLiteral("preview of all, first page"), -28)
-               .arg(previewFirst, 9, 'f', 2)
-               .arg(previewPages)
-        << Qt::endl;
-    auto r = [](double v) { return std::round(v * 100.0) / 100.0; };
-    figures[QStringLiteral("report_pdf_1000_ms")] = r(pdf1000);
-    figures[QStringLiteral("report_pdf_100k_ms")] = r(pdfAll);
-    figures[QStringLiteral("report_pdf_rss_growth_mb")] = r(reportRssGrowth);
-    figures[QStringLiteral("report_preview_first_page_ms")] = r(previewFirst);
-    figures[QStringLiteral("labels_1000_ms")] = r(labels1000);
-    for (const auto &[suffix, ms] : export1000)
-        figures[QStringLiteral("export_1000_ms_") + suffix] = r(ms);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -364,7 +202,7 @@ int main(int argc, char **argv)
         if (reportsOnly) {
             dmod.loadData();
             figures[QStringLiteral("strains")] = dmod.dataset(Kind::Strain)->recordCount();
-            reportFigures(dmod, figures);
+            reportFigures(dmod, figures, out);
             if (json)
                 out << QJsonDocument(figures).toJson(QJsonDocument::Compact) << Qt::endl;
             return 0;
@@ -660,7 +498,7 @@ int main(int argc, char **argv)
             o[QStringLiteral("memory_ratio")] = r(heldMb / textMb);
         }
         moreFigures(dmod, figures, out);
-        reportFigures(dmod, figures);
+        reportFigures(dmod, figures, out);
         startFigures(dmod, figures, out);
     } catch (const AppError &e) {
         QTextStream(stderr) << "brevanta-bench: " << e.message() << "\n";

@@ -1,5 +1,7 @@
 #include "searchbench.h"
 
+#include "benchtools.h"
+
 #include "browse/searchstatements.h"
 #include "core/errors.h"
 #include "data/clientdataset.h"
@@ -17,14 +19,6 @@ using namespace brevanta;
 namespace
 {
 
-double once(const std::function<void()> &fn)
-{
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
 void requireHeld(const ClientDataset &rows, const QString &what)
 {
     if (rows.lastRefreshPath() != ClientDataset::RefreshPath::Held)
@@ -37,16 +31,17 @@ double searchFigures(DataModule &dmod, const QString &text, QJsonObject &figures
 {
     ClientDataset &strains = *dmod.dataset(Kind::Strain);
     SearchStatements::searchAllColumns(dmod, 0, 0, QString());
-    const double first = once([&] { SearchStatements::searchAllColumns(dmod, 0, 0, text); });
+    const double first = bench::timeOnce([&] { SearchStatements::searchAllColumns(dmod, 0, 0, text); });
     requireHeld(strains, QStringLiteral("the all-columns search"));
     double all = 1e18;
     for (int run = 0; run < 5; ++run)
-        all = std::min(all, once([&] { SearchStatements::searchAllColumns(dmod, 0, 0, text); }));
+        all = std::min(all, bench::timeOnce([&] { SearchStatements::searchAllColumns(dmod, 0, 0, text); }));
 
     double column = 1e18;
     for (int run = 0; run < 5; ++run)
-        column = std::min(
-            column, once([&] { SearchStatements::searchOneColumn(dmod, 0, 0, QStringLiteral("Genotype"), text); }));
+        column = std::min(column, bench::timeOnce([&] {
+                              SearchStatements::searchOneColumn(dmod, 0, 0, QStringLiteral("Genotype"), text);
+                          }));
     requireHeld(strains, QStringLiteral("the one-column search"));
 
     // Typing the text a key at a time, each keystroke's search as the search
@@ -57,7 +52,7 @@ double searchFigures(DataModule &dmod, const QString &text, QJsonObject &figures
         SearchStatements::searchAllColumns(dmod, 0, 0, QString());
         strains.setCurrentRow(strains.recordCount() / 2);
         for (qsizetype k = 1; k <= text.size(); ++k) {
-            const double ms = once([&] {
+            const double ms = bench::timeOnce([&] {
                 const QVariant current = strains.fieldValue(QStringLiteral("ID"));
                 SearchStatements::searchAllColumns(dmod, 0, 0, text.left(k));
                 strains.locate(QStringLiteral("ID"), current);

@@ -3,6 +3,8 @@
 
 #include "sheetbench.h"
 
+#include "benchtools.h"
+
 #include "browse/gridexport.h"
 #include "browse/recordgrid.h"
 #include "components/sheetwriter.h"
@@ -15,17 +17,6 @@
 
 namespace brevanta
 {
-
-namespace
-{
-double timeOnce(const std::function<void()> &fn)
-{
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-} // namespace
 
 SheetFigures spreadsheetFigures(DataModule &dmod, const BoxLines &pasted)
 {
@@ -51,7 +42,7 @@ SheetFigures spreadsheetFigures(DataModule &dmod, const BoxLines &pasted)
         sheet.finish();
     }
     QList<int> ids;
-    figures.import10k = timeOnce([&] {
+    figures.import10k = bench::timeOnce([&] {
         const auto read = SheetFile::read(in, {});
         const TableFill fill = matchTable(kind, read->table, true);
         PreviewTable preview = buildPreview(kind, fill.lines, QStringLiteral("Yeast"), QStringLiteral("-80"));
@@ -63,7 +54,8 @@ SheetFigures spreadsheetFigures(DataModule &dmod, const BoxLines &pasted)
 
     RecordGrid grid(dmod, QStringLiteral("StrainGrid"));
     const QString outFile = QDir(folder).filePath(QStringLiteral("strains-out.xlsx"));
-    figures.exportGrid = timeOnce([&] { GridExport::writeSpreadsheet(grid, outFile, QStringLiteral("Strains")); });
+    figures.exportGrid =
+        bench::timeOnce([&] { GridExport::writeSpreadsheet(grid, outFile, QStringLiteral("Strains")); });
     QDir(folder).removeRecursively();
     return figures;
 }
