@@ -6,6 +6,7 @@
 #include "recordtesting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -156,6 +157,7 @@ private slots:
         QCOMPARE(idsOf(strains), (QList<int>{1, 2, 3}));
 
         QSignalSpy followed(&a, &DataModule::othersFollowed);
+        QElapsedTimer sinceCommit;
         std::unique_ptr<DataModule> b;
         std::unique_ptr<PlainConnection> other;
         if (plain) {
@@ -168,7 +170,10 @@ private slots:
             q.setSql({sql});
             q.execSql();
         }
+        sinceCommit.start();
         QTRY_VERIFY_WITH_TIMEOUT(idsOf(strains) == ids, kPatience);
+        // How soon the grid followed, for the record (a loaded machine is slower).
+        qInfo("the grid followed %lld ms after the other's commit", sinceCommit.elapsed());
         QVERIFY(followed.count() >= 1);
         QVERIFY(followed.last().first().toStringList().contains(QStringLiteral("STRAINS")));
         QCOMPARE(strains.value(strains.findRow(strains.fieldIndex(QStringLiteral("ID")), 1), QStringLiteral("NAME"))
