@@ -107,6 +107,7 @@ MainWindow::MainWindow(DataModule &dmod, QWidget *parent) : QMainWindow(parent),
         return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() && !WorkProgress::anyRunning();
     });
     connect(m_help, &HelpCommands::statementBoxWanted, m_searchBar, &SearchBar::showStatementBox);
+    connect(m_settings, &SettingsPage::searchWhileTypingChanged, m_searchBar, &SearchBar::showSearchHint);
     watchArrivingRows();
     connect(m_help, &HelpCommands::importWanted, this, [this] {
         showPage(QStringLiteral("Settingpage"));

@@ -88,7 +88,6 @@ SearchBar::SearchBar(PageHost &host, QWidget *panel, std::function<std::optional
     m_searchEdit->setObjectName(QStringLiteral("SearchEdit"));
     m_searchEdit->setFixedWidth(wide(209));
     m_searchEdit->setFrame(false);
-    m_searchEdit->setToolTip(QStringLiteral("Text to search for; press Enter to search"));
     m_searchEdit->setStyleSheet(QStringLiteral("border-bottom:1px solid #999"));
     m_searchCombobox = new QComboBox(panel);
     m_searchCombobox->setObjectName(QStringLiteral("SearchCombobox"));
@@ -102,13 +101,14 @@ SearchBar::SearchBar(PageHost &host, QWidget *panel, std::function<std::optional
     m_searchColumnCB->setFixedWidth(wide(121));
     m_searchColumnCB->setToolTip(QStringLiteral("Which column to search"));
     m_searchColumnCB->setMaxVisibleItems(20);
-    auto *hint = new QLabel(QStringLiteral("Press Enter to search."), panel);
-    hint->setObjectName(QStringLiteral("AdvancedSearchLabel"));
+    m_hint = new QLabel(panel);
+    m_hint->setObjectName(QStringLiteral("AdvancedSearchLabel"));
+    showSearchHint(searchesWhileTyping());
     m_searchRow = new QHBoxLayout;
     m_searchRow->addWidget(m_searchEdit);
     m_searchRow->addWidget(m_searchCombobox);
     m_searchRow->addWidget(m_searchColumnCB);
-    m_searchRow->addWidget(hint);
+    m_searchRow->addWidget(m_hint);
     m_searchRow->addStretch();
 
     m_sqlmemo = new QPlainTextEdit(panel);
@@ -200,6 +200,14 @@ void SearchBar::search()
         if (reportDatabaseError(dmod, e, QStringLiteral("The search")))
             search();
     }
+}
+
+void SearchBar::showSearchHint(bool whileTyping)
+{
+    m_hint->setText(whileTyping ? QStringLiteral("The search follows your typing.")
+                                : QStringLiteral("Press Enter to search."));
+    m_searchEdit->setToolTip(whileTyping ? QStringLiteral("Text to search for; the search follows your typing")
+                                         : QStringLiteral("Text to search for; press Enter to search"));
 }
 
 void SearchBar::searchTextChanged()

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,6 +53,9 @@ public:
     // record stays current when it is among the results.
     static bool searchesWhileTyping();
     static void setSearchesWhileTyping(bool on);
+    // The hint beside the search choices: "Press Enter to search." or, when
+    // searching while typing, that the search follows the typing.
+    void showSearchHint(bool whileTyping);
     // The pause after a keystroke before the search runs.
     static constexpr int kTypingPauseMs = 150;
     // The search kind: the item of SearchCombobox (0 strains .. 4 inventories, 5 custom list).
@@ -78,6 +82,7 @@ signals:
 
 private:
     void searchTextChanged();
+    QLabel *m_hint = nullptr;
     // The search once typing paused, on the record shown before when it is found.
     void searchTyped();
     void clearSearchHint();

@@ -106,6 +106,7 @@ QWidget *SettingsPage::buildStartPage()
                                               QStringLiteral("Search"), QStringLiteral("WhileTyping"), false, page);
     typing->setToolTip(QStringLiteral("Search a moment after each keystroke instead of on Enter"));
     typing->setChecked(SearchBar::searchesWhileTyping());
+    connect(typing, &QCheckBox::toggled, this, &SettingsPage::searchWhileTypingChanged);
     layout->addWidget(typing, ++row, 0, 1, 2);
     ++row;
     layout->setColumnStretch(1, 1);

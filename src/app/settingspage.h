@@ -34,6 +34,10 @@ public:
     // The kind's wizard back on its introduction page.
     void resetImportWizard(Kind kind);
 
+signals:
+    // "Search while typing" was ticked or cleared.
+    void searchWhileTypingChanged(bool on);
+
 private:
     QWidget *buildStartPage();
     QWidget *buildImportMainPage();

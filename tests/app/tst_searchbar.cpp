@@ -128,8 +128,13 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("Search while typing"));
         QVERIFY(!box->isChecked());
         QVERIFY(!SearchBar::searchesWhileTyping());
+        auto *hint = lab.fm->findChild<QLabel *>(QStringLiteral("AdvancedSearchLabel"));
+        QCOMPARE(hint->text(), QStringLiteral("Press Enter to search."));
         box->click();
         QVERIFY(SearchBar::searchesWhileTyping());
+        // The hint no longer asks for Enter.
+        QCOMPARE(hint->text(), QStringLiteral("The search follows your typing."));
+        QVERIFY(!searchEdit(lab.fm.get())->toolTip().contains(QStringLiteral("Enter")));
 
         QVERIFY(lab.strains()->locate(QStringLiteral("NAME"), QStringLiteral("ura3-52")));
         QCOMPARE(lab.strains()->currentRow(), 1);
