@@ -130,14 +130,17 @@ void MainWindow::watchArrivingRows()
         splash->showNow();
         return std::shared_ptr<void>(splash);
     });
-    // The custom lists' counts are told when their rows are all there.
-    connect(&m_dmod, &DataModule::allRowsRead, this, [this] {
+    // The custom lists' counts are told when their rows are all there, and
+    // again when another workstation's changes were taken in.
+    auto countCustomLists = [this] {
         try {
             updateCustomListCounts();
         } catch (const AppError &e) {
             reportDatabaseError(m_dmod, e, QStringLiteral("Counting the custom lists"));
         }
-    });
+    };
+    connect(&m_dmod, &DataModule::allRowsRead, this, countCustomLists);
+    connect(&m_dmod, &DataModule::othersFollowed, this, countCustomLists);
     connect(&m_dmod, &DataModule::readFailed, this,
             [this](const AppError &e) { reportDatabaseError(m_dmod, e, QStringLiteral("Reading the records")); });
 }
