@@ -215,7 +215,8 @@ void AttachmentStore::read(int id, QIODevice &device, WorkProgress *progress) co
     if (!st.fetch())
         throw AppError(QStringLiteral("The attachment is no longer in the database: another user removed it."));
     const std::optional<BlobId> content = st.blobId(0);
-    const QString what = QStringLiteral("Reading %1").arg(quotedName(st.value(1).toString()));
+    const QString name = quotedName(st.value(1).toString());
+    const QString what = QStringLiteral("Reading %1").arg(name);
     st.close();
     if (!content)
         return; // an empty file
@@ -227,8 +228,7 @@ void AttachmentStore::read(int id, QIODevice &device, WorkProgress *progress) co
         if (n == 0)
             break;
         if (device.write(buffer.constData(), n) != n)
-            throw AppError(
-                QStringLiteral("The copy of %1 cannot be written: %2.").arg(what.mid(8), device.errorString()));
+            throw AppError(QStringLiteral("The copy of %1 cannot be written: %2.").arg(name, device.errorString()));
         done += n;
         report(progress, done, blob.length(), what);
     }

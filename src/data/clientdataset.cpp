@@ -145,13 +145,9 @@ bool ClientDataset::follow(bool othersWrote)
 {
     if (!m_active)
         return false;
-    if (!othersWrote && m_loaded.simple && m_syncCounter && m_syncEpoch == ChangeJournal::epoch()) {
-        // Nothing moved since the rows were read: nothing to do.
-        const std::optional<qint64> counter = ChangeJournal::readCounter(m_loaded.table, m_query->connectionName());
-        if (counter && *counter == *m_syncCounter &&
-            ChangeJournal::since(m_query->connectionName(), m_loaded.table, m_syncSeq).empty())
-            return false;
-    }
+    // Nothing moved since the rows were read: nothing to do.
+    if (!othersWrote && unchangedSinceRead())
+        return false;
     const int idField = fieldIndex(QStringLiteral("ID"));
     m_keepId.reset();
     if (idField >= 0 && m_current >= 0 && m_current < m_rowCount && !isNull(m_current, idField))

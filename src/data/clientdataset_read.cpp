@@ -148,18 +148,9 @@ int ClientDataset::appendRows(Reader &reader, Storage &storage, const std::funct
 
 bool ClientDataset::unchangedSinceRead(const BrowseShape &shape) const
 {
-    if (!shape.simple || !m_loaded.simple || shape.table != m_loaded.table || shape.baseKey != m_loaded.baseKey ||
-        shape.orderColumn != m_loaded.orderColumn || !m_calculatedOrder.isEmpty() ||
-        m_syncEpoch != ChangeJournal::epoch() || !m_syncCounter)
-        return false;
-    try {
-        if (!ChangeJournal::since(m_query->connectionName(), shape.table, m_syncSeq).empty())
-            return false;
-        const std::optional<qint64> counter = ChangeJournal::readCounter(shape.table, m_query->connectionName());
-        return counter && *counter == *m_syncCounter;
-    } catch (const DbError &) {
-        return false;
-    }
+    // The same statement, rows in the same order, and nobody wrote since.
+    return shape.simple && m_loaded.simple && shape.table == m_loaded.table && shape.baseKey == m_loaded.baseKey &&
+           shape.orderColumn == m_loaded.orderColumn && m_calculatedOrder.isEmpty() && unchangedSinceRead();
 }
 
 void ClientDataset::refresh()
